@@ -1,0 +1,91 @@
+// Single-sideband frequency shifter: a 90-degree network's outputs rotated by a running phase
+// move every component by the same number of hertz; a one-pole pre-filter keeps components
+// from being shifted past Nyquist (up) or below zero (down), and the output is fed back through
+// a band limiter, so each round trip adds a further partial.
+#include "ShifterState.h"
+
+#include "MathConstants.h"
+#include "NonFinite.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Geometric mean of 20 Hz and 20 kHz: the fixed centre of the shifter's network.
+static constexpr double networkCentreHz = 632.4555320336759;
+
+// Trapezoidal one-pole low-pass with its corner prewarped at the rate.
+static double onePoleLowPass (double input, double cornerHz, double rate, double& state) noexcept
+{
+    const double T = std::tan (cornerHz * pi / rate);
+    const double G = T / (T + 1.0);
+    const double w = G * (input - state);
+    const double lp = w + state;
+    state = lp + w;
+    return lp;
+}
+
+double ShifterState::process (double x) noexcept
+{
+    const double rate = processingRate;
+    const double shiftHz = shift.step (smoothingCoefficient);
+    const double loopGain = feedback.step (smoothingCoefficient);
+
+    phase = shiftHz * twoPi / rate + phase;
+    if (phase > pi)
+        phase -= twoPi;
+    if (phase < -pi)
+        phase += twoPi;
+    const double c = std::cos (phase);
+    const double s = std::sin (phase);
+
+    const double t = bandLimiter.process (previousOutput) * loopGain + x;
+
+    double v = t;
+    if (shiftHz < -1.0)
+    {
+        // Down: drop what would fold through 0 Hz.
+        const double cornerHz = 0.4 * rate < -shiftHz ? 0.4 * rate : -shiftHz;
+        v = t - onePoleLowPass (t, cornerHz, rate, preFilterState);
+    }
+    else if (shiftHz > 1.0)
+    {
+        // Up: drop what would be pushed past Nyquist.
+        const double cornerHz = std::min (0.47 * rate, std::max (0.5 * rate - 1.15 * shiftHz, 200.0));
+        v = onePoleLowPass (t, cornerHz, rate, preFilterState);
+    }
+    else
+    {
+        preFilterState = 0.0;
+    }
+
+    const auto quadrature = network.process (v);
+    const double y = quadrature.a * c - quadrature.b * s;
+    previousOutput = y;
+
+    if (isNonFinite (y))
+    {
+        reset();
+        return 0.0;
+    }
+    return y;
+}
+
+void ShifterState::reset() noexcept
+{
+    network.resetStates();
+    bandLimiter.resetStates();
+    previousOutput = 0.0;
+    preFilterState = 0.0;
+    phase = startPhase;
+}
+
+void ShifterState::applyProcessingRate (double rate, double coefficient) noexcept
+{
+    processingRate = rate;
+    smoothingCoefficient = coefficient;
+    reset();
+    shift.snap();
+    feedback.snap();
+    designPhaseDifferenceNetwork (rate, networkCentreHz, 10.0, network.coefficientsA, network.coefficientsB,
+                                  bandLimiter.upperCoefficient, bandLimiter.lowerCoefficient);
+}

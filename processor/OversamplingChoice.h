@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ModelCatalogue.h"
+
+// The "oversampling" choice, by index.
+enum class OversamplingChoice : int
+{
+    automatic = 0,
+    off,
+    twoTimes,
+    fourTimes
+};
+
+// Oversampling index (0 none, 1 = 2x, 2 = 4x) for a model, a choice and a host rate. Only the
+// analog models and the SVF oversample; "Auto" aims at a processing rate of about 176 kHz.
+constexpr int oversamplingIndexFor (int model, int choice, double hostSampleRate) noexcept
+{
+    if (!modelIsOversampled (model))
+        return 0;
+
+    switch (choice)
+    {
+        case static_cast<int> (OversamplingChoice::off):
+            return 0;
+        case static_cast<int> (OversamplingChoice::twoTimes):
+            return 1;
+        case static_cast<int> (OversamplingChoice::fourTimes):
+            return 2;
+        default:
+            break;
+    }
+
+    if (hostSampleRate >= 176400.0)
+        return 0;
+    if (hostSampleRate >= 88200.0)
+        return 1;
+    return 2;
+}

@@ -1,0 +1,197 @@
+#include "ZylAudioProcessor.h"
+
+#include "FilterTypes.h"
+
+#include <cmath>
+
+namespace
+{
+// One NaN or infinity would poison the mixer's dry delay for good; treat it as silence.
+void replaceNonFiniteSamples (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (!std::isfinite (samples[i]))
+            samples[i] = 0.0f;
+}
+} // namespace
+
+RawParameterValues ZylAudioProcessor::loadParameterValues() const noexcept
+{
+    RawParameterValues values;
+    values.cutoff = cutoffParam->load();
+    values.resonance = resonanceParam->load();
+    values.drive = driveParam->load();
+    values.character = characterParam->load();
+    values.rate = rateParam->load();
+    values.depth = depthParam->load();
+    values.shift = shiftParam->load();
+    values.mode = choiceIndex (modeParam->load(), 0);
+    values.quality = choiceIndex (qualityParam->load(), 1);
+    values.comp = switchIsOn (compParam->load());
+    values.adaa = switchIsOn (adaaParam->load());
+    values.bdown = switchIsOn (bdownParam->load());
+    return values;
+}
+
+float ZylAudioProcessor::outputGainTarget() const noexcept
+{
+    const float db = outputParam->load();
+    if (std::isnan (db))
+        return 1.0f;
+    return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;
+}
+
+float ZylAudioProcessor::wetProportion() const noexcept
+{
+    const float proportion = mixParam->load() * 0.01f;
+    if (std::isnan (proportion))
+        return 1.0f;
+    return juce::jlimit (0.0f, 1.0f, proportion);
+}
+
+void ZylAudioProcessor::processModelBlock (int channelCount, int model, juce::dsp::AudioBlock<float>& block) noexcept
+{
+    float* channels[ModelStateBank::numChannels] = {};
+    const auto numChannels = juce::jmin (block.getNumChannels(), static_cast<size_t> (ModelStateBank::numChannels));
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        channels[ch] = block.getChannelPointer (ch);
+
+    ::processModelBlock (models, channelCount, model, channels, numChannels, block.getNumSamples());
+}
+
+void ZylAudioProcessor::runSlices (juce::dsp::AudioBlock<float>& block, int activeChannels, int model) noexcept
+{
+    const auto length = block.getNumSamples();
+    const auto sliceLength = static_cast<size_t> (maxBlockSize);
+
+    for (size_t offset = 0; offset < length; offset += sliceLength)
+    {
+        auto slice = block.getSubBlock (offset, juce::jmin (length - offset, sliceLength));
+        dryWetMixer.pushDrySamples (slice);
+
+        if (currentOversamplingIndex != 0)
+        {
+            auto& oversampler = currentOversamplingIndex == 1 ? *oversampler2x : *oversampler4x;
+            auto up = oversampler.processSamplesUp (slice);
+            processModelBlock (activeChannels, model, up);
+            oversampler.processSamplesDown (slice);
+        }
+        else
+        {
+            processModelBlock (activeChannels, model, slice);
+        }
+
+        dryWetMixer.mixWetSamples (slice);
+    }
+}
+
+// Written out rather than AudioBuffer::applyGainRamp, whose shortcuts differ between JUCE
+// versions: the ramp accumulates by repeated addition and ends one step short of the target.
+void ZylAudioProcessor::applyOutputGainRamp (juce::AudioBuffer<float>& buffer, float target) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const float step = (target - lastOutputGain) / static_cast<float> (numSamples);
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        auto* samples = buffer.getWritePointer (ch);
+        float gain = lastOutputGain;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            samples[i] *= gain;
+            gain += step;
+        }
+    }
+}
+
+void ZylAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    // A host that processes before activating gets its audio back untouched.
+    if (currentOversamplingIndex < 0)
+        return;
+
+    const int active = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels(), preparedChannels);
+    for (int ch = active; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    if (active == 0)
+        return;
+
+    const int numSamples = buffer.getNumSamples();
+    for (int ch = 0; ch < active; ++ch)
+    {
+        auto* samples = buffer.getWritePointer (ch);
+        replaceNonFiniteSamples (samples, numSamples);
+        bypassDelay.record (ch, samples, numSamples);
+    }
+
+    if (const int wanted = desiredOversamplingIndex(); wanted != currentOversamplingIndex)
+        applyOversamplingIndex (wanted);
+
+    const int model = choiceIndex (modelParam->load(), static_cast<int> (FilterModel::transistor));
+    writeModelTargets (models, model, active, loadParameterValues());
+
+    if (numSamples == 0)
+        return;
+
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<size_t> (active),
+                                        static_cast<size_t> (numSamples));
+    dryWetMixer.setWetMixProportion (wetProportion());
+    runSlices (block, active, model);
+
+    const float target = outputGainTarget();
+    applyOutputGainRamp (buffer, target);
+    lastOutputGain = target;
+}
+
+void ZylAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (currentOversamplingIndex < 0)
+        return;
+
+    const int active = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels(), preparedChannels);
+    for (int ch = active; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    // The latency follows the parameters while bypassed too, so the host's compensation
+    // and the bypassed delay stay one and the same.
+    if (const int wanted = desiredOversamplingIndex(); wanted != currentOversamplingIndex)
+        applyOversamplingIndex (wanted);
+
+    if (active == 0 || buffer.getNumSamples() == 0)
+        return;
+
+    for (int ch = 0; ch < active; ++ch)
+        replaceNonFiniteSamples (buffer.getWritePointer (ch), buffer.getNumSamples());
+
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<size_t> (active),
+                                        static_cast<size_t> (buffer.getNumSamples()));
+    keepDryDelayFed (block);
+
+    const int delay = pendingLatency.load();
+    for (int ch = 0; ch < active; ++ch)
+        bypassDelay.process (ch, buffer.getWritePointer (ch), buffer.getNumSamples(), delay);
+}
+
+// While bypassed the mixer's dry delay still hears the input, so that processing resumes
+// seamlessly; its mixed output goes to a scratch buffer and is dropped.
+void ZylAudioProcessor::keepDryDelayFed (juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto length = block.getNumSamples();
+    const auto sliceLength = static_cast<size_t> (maxBlockSize);
+    juce::dsp::AudioBlock<float> scratch (bypassScratch);
+
+    for (size_t offset = 0; offset < length; offset += sliceLength)
+    {
+        const auto slice = block.getSubBlock (offset, juce::jmin (length - offset, sliceLength));
+        auto discarded =
+            scratch.getSubsetChannelBlock (0, slice.getNumChannels()).getSubBlock (0, slice.getNumSamples());
+        discarded.copyFrom (slice);
+        dryWetMixer.pushDrySamples (slice);
+        dryWetMixer.mixWetSamples (discarded);
+    }
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs every test: the unit tests, the host
+# tests against the built bundle (under Xvfb), and the unit tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer. Installs what it needs with apt.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/packages.sh
+source "$root/scripts/packages.sh"
+ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb x11-utils clang-format
+
+jobs=$(nproc)
+started=$(date +%s)
+step () { echo "=== $1 ($(( $(date +%s) - started )) s)"; }
+
+step "Format check"
+(cd "$root" && git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs -d '\n' clang-format --dry-run --Werror)
+
+step "Release build"
+build="$root/build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WARNINGS_AS_ERRORS=ON -DVELMORA_BENCHMARKS=ON
+cmake --build "$build" -j"$jobs"
+
+# One virtual display for every test that opens a window or hosts the plug-in.
+display=":$(( 90 + RANDOM % 100 ))"
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+export DISPLAY="$display"
+for _ in $(seq 50); do
+    xdpyinfo -display "$display" >/dev/null 2>&1 && break || sleep 0.1
+done
+
+step "Tests"
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
+
+step "Sanitizer build"
+asan="$root/build-asan"
+cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZERS=ON -DVELMORA_WARNINGS_AS_ERRORS=ON
+cmake --build "$asan" -j"$jobs"
+
+step "Tests under the sanitizers"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$asan" --output-on-failure -j"$jobs" -L unit --timeout 900
+
+step "All tests passed"
