@@ -6,7 +6,11 @@
 #include <array>
 #include <cstdint>
 
-// Per-channel record of the eighth-order Butterworth cascade.
+// Per-channel record of the eighth-order Butterworth cascade: four state-variable sections in
+// one response whose dampings and frequencies follow a spread c set by the resonance. At c = 1
+// they are two fourth-order Butterworth filters in series; below 1 all poles rotate toward the
+// imaginary axis (the last section resonates); above 1 the sections detune, two above the
+// cutoff and two below.
 struct ButterworthState
 {
     // filter memory
@@ -16,10 +20,10 @@ struct ButterworthState
     double smoothingCoefficient = 0.01;
 
     // controls
-    SmoothedControl cutoff{ 1000.0 };
-    SmoothedControl resonance{ 0.2 };
+    SmoothedControl cutoff{ 1000.0 }; // Hz
+    SmoothedControl resonance{ 0.2 }; // 0..1, sets the spread
 
-    int32_t svfMode = 0;
+    int32_t svfMode = 0; // SvfMode of every section
 
     double process (double x) noexcept;
     void reset() noexcept;

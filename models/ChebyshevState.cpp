@@ -1,9 +1,31 @@
 #include "ChebyshevState.h"
 
-// Placeholder until the Chebyshev cascade lands.
+#include "ChebyshevDesign.h"
+#include "NonFinite.h"
+#include "Prewarp.h"
+
 double ChebyshevState::process (double x) noexcept
 {
-    return x;
+    const double rp = rippleDb.step (smoothingCoefficient);
+    const double fc = cutoff.step (smoothingCoefficient);
+
+    const auto prototype = designChebyshevPrototype (rp);
+
+    // Every section scales the one gain prewarped at the cutoff by its pole radius, so the
+    // whole cascade is the analog prototype under a single bilinear map: the ripple edge lands
+    // exactly on the cutoff even near Nyquist, where prewarping each section would detune it.
+    const double g0 = prewarpedGain (fc, processingRate, 0.47);
+
+    double u = x * prototype.inputScale;
+    for (size_t j = 0; j < sections.size(); ++j)
+        u = sections[j].process (u, prototype.poleRadius[j] * g0, prototype.damping[j]).lowPass;
+
+    if (isNonFinite (u))
+    {
+        reset();
+        return 0.0;
+    }
+    return u;
 }
 
 void ChebyshevState::reset() noexcept

@@ -5,7 +5,9 @@
 
 #include <array>
 
-// Per-channel record of the eighth-order Chebyshev type I low-pass.
+// Per-channel record of the eighth-order Chebyshev type I low-pass: four state-variable
+// sections whose poles are designed every sample from the smoothed ripple and cutoff, with
+// one bilinear prewarp at the cutoff for the whole cascade.
 struct ChebyshevState
 {
     // filter memory
@@ -15,8 +17,8 @@ struct ChebyshevState
     double smoothingCoefficient = 0.01;
 
     // controls
-    SmoothedControl cutoff{ 1000.0 };
-    SmoothedControl rippleDb{ 1.0 };
+    SmoothedControl cutoff{ 1000.0 }; // pass-band edge, Hz
+    SmoothedControl rippleDb{ 1.0 };  // pass-band ripple, dB (floored at 0.05 dB in the design)
 
     double process (double x) noexcept;
     void reset() noexcept;

@@ -27,6 +27,7 @@ static double onePoleLowPass (double input, double cornerHz, double rate, double
 double ShifterState::process (double x) noexcept
 {
     const double rate = processingRate;
+    const double previousShiftHz = shift.current;
     const double shiftHz = shift.step (smoothingCoefficient);
     const double loopGain = feedback.step (smoothingCoefficient);
 
@@ -39,6 +40,14 @@ double ShifterState::process (double x) noexcept
     const double s = std::sin (phase);
 
     const double t = bandLimiter.process (previousOutput) * loopGain + x;
+
+    // A change of direction restarts the pre-filter from silence, as the dead zone does when the
+    // smoothed shift lands in it; one smoothing step can jump the zone (at 48 kHz whenever the
+    // target is over 481 Hz away). Carried over, the state of the near-Nyquist low-pass (up to
+    // tan(0.47 pi) = 10.6 times the signal) reaches the down-shift high-pass as a slowly decaying
+    // step: each flip more than doubles the level, and with feedback the loop runs away.
+    if (shiftHz * previousShiftHz < 0.0)
+        preFilterState = 0.0;
 
     double v = t;
     if (shiftHz < -1.0)

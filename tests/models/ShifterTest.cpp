@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -289,5 +290,90 @@ TEST (Shifter, StaysFiniteAndBoundedUnderStress)
         EXPECT_TRUE (finite) << c.name;
         EXPECT_LT (peak, 100.0 * c.amplitude) << c.name;
         EXPECT_GT (peak, 0.1 * c.amplitude) << c.name;
+    }
+}
+
+namespace
+{
+struct FlipRun
+{
+    double peak = 0.0, inputRms = 0.0, outputRms = 0.0;
+    bool finite = true;
+    int jumpedCrossings = 0; // zero crossings of the smoothed shift that skip the +-1 Hz dead zone
+};
+
+// Unit white noise through a shifter whose target flips between +2000 and -2000 Hz every
+// togglePeriod samples (when > 0) or follows a +-2000 Hz sine at sweepHz.
+FlipRun runShiftFlips (double rate, double feedback, int togglePeriod, double sweepHz, double seconds)
+{
+    auto shifter = makeShifter (rate, 0.0, feedback);
+    uint32_t seed = 777;
+    FlipRun run;
+    double inputEnergy = 0.0, outputEnergy = 0.0;
+    const auto length = static_cast<int> (seconds * rate);
+    for (int i = 0; i < length; ++i)
+    {
+        if (togglePeriod > 0)
+            shifter.shift.target = (i / togglePeriod) % 2 == 0 ? 2000.0 : -2000.0;
+        else
+            shifter.shift.target = 2000.0 * std::sin (twoPi * sweepHz * i / rate);
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        const double x = static_cast<double> (seed) / 4294967296.0 * 2.0 - 1.0;
+
+        const double before = shifter.shift.current;
+        const double y = shifter.process (x);
+        const double after = shifter.shift.current;
+        if ((before > 1.0 && after < -1.0) || (before < -1.0 && after > 1.0))
+            ++run.jumpedCrossings;
+
+        run.finite = run.finite && std::isfinite (y);
+        run.peak = std::max (run.peak, std::abs (y));
+        inputEnergy += x * x;
+        outputEnergy += y * y;
+    }
+    run.inputRms = std::sqrt (inputEnergy / length);
+    run.outputRms = std::sqrt (outputEnergy / length);
+    return run;
+}
+
+// Shift targets flipping sign faster than the 5 ms smoothing settles: the smoothed shift then
+// crosses zero every few dozen samples, mostly in one step over the +-1 Hz dead zone. Whether a
+// crossing lands in the dead zone depends on where it falls on the sample grid, so each row uses
+// a period and a sweep rate whose crossings mostly jump it.
+struct FlipCase
+{
+    double rate;
+    int togglePeriod;
+    double sweepHz;
+};
+constexpr FlipCase flipCases[] = { { 44100.0, 16, 0.0 },   { 44100.0, 0, 1100.0 }, { 48000.0, 24, 0.0 },
+                                   { 48000.0, 0, 1000.0 }, { 96000.0, 48, 0.0 },   { 96000.0, 0, 500.0 } };
+} // namespace
+
+// Feedback 0.95 round a path of at most unit gain lets the partials pile up to 1 / (1 - 0.95) =
+// 20 times the input; anything beyond means a flip has pushed the loop gain past 1.
+TEST (Shifter, ShiftFlippingSignAtAudioRateStaysBoundedAtFullFeedback)
+{
+    for (const auto& c : flipCases)
+    {
+        const auto run = runShiftFlips (c.rate, 0.95, c.togglePeriod, c.sweepHz, 4.0);
+        EXPECT_GT (run.jumpedCrossings, 1000) << c.rate << " Hz, toggle " << c.togglePeriod << ", sweep " << c.sweepHz;
+        EXPECT_TRUE (run.finite) << c.rate << " Hz, toggle " << c.togglePeriod << ", sweep " << c.sweepHz;
+        EXPECT_LT (run.peak, 30.0) << c.rate << " Hz, toggle " << c.togglePeriod << ", sweep " << c.sweepHz;
+    }
+}
+
+// Without feedback the path is a one-pole, two all-pass chains and the rotation of a quadrature
+// pair, each of about unit gain, so flipping the direction must not make the output louder than
+// its input.
+TEST (Shifter, ShiftFlippingSignAddsNoLevelWithoutFeedback)
+{
+    for (const auto& c : flipCases)
+    {
+        const auto run = runShiftFlips (c.rate, 0.0, c.togglePeriod, c.sweepHz, 1.0);
+        EXPECT_LT (run.outputRms / run.inputRms, 1.1)
+            << c.rate << " Hz, toggle " << c.togglePeriod << ", sweep " << c.sweepHz;
     }
 }
