@@ -1,6 +1,7 @@
 #include "ZylAudioProcessor.h"
 
 #include "ParameterIds.h"
+#include "ZylEditor.h"
 
 ZylAudioProcessor::ZylAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -56,7 +57,7 @@ bool ZylAudioProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* ZylAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZylEditor (*this);
 }
 
 bool ZylAudioProcessor::hasEditor() const

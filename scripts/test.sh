@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test: the unit tests, the host
-# tests against the built bundle (under Xvfb), and the unit tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer. Installs what it needs with apt.
+# Builds everything with warnings as errors and runs every test: the unit tests, the host tests
+# against the built bundle (under Xvfb), renders through the plug-in in Ardour, and the unit
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer. Installs what it needs with apt.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
 source "$root/scripts/packages.sh"
-ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb x11-utils clang-format
+ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb x11-utils clang-format \
+    ardour python3
 
 jobs=$(nproc)
 started=$(date +%s)

@@ -1,0 +1,50 @@
+// Which controls each model shows, and the captions that change with it.
+#include "ModelPanels.h"
+#include "ZylEditor.h"
+
+void ZylEditor::parameterChanged (const juce::String&, float)
+{
+    // Host automation calls this on the audio thread: only post, touch no component here.
+    triggerAsyncUpdate();
+}
+
+void ZylEditor::handleAsyncUpdate()
+{
+    updateModelControls();
+}
+
+int ZylEditor::selectedModel() const noexcept
+{
+    return static_cast<int> (processorRef.apvts.getRawParameterValue ("model")->load());
+}
+
+void ZylEditor::updateModelControls()
+{
+    using namespace model_panels;
+    const auto& panel = panelForModel (selectedModel());
+    const auto set = panel.controls;
+
+    cutoffKnob.dial.setVisible (shows (set, cutoff));
+    shiftKnob.dial.setVisible (shows (set, shift));
+    driveKnob.dial.setVisible (shows (set, drive));
+    characterKnob.dial.setVisible (shows (set, character));
+    rateKnob.dial.setVisible (shows (set, rate));
+    depthKnob.dial.setVisible (shows (set, depth));
+
+    modeChoice.setVisible (shows (set, mode));
+    qualityChoice.setVisible (shows (set, quality));
+    oversamplingChoice.setVisible (shows (set, oversampling));
+
+    compToggle.toggle.setVisible (shows (set, comp));
+    adaaToggle.toggle.setVisible (shows (set, adaa));
+    bdownToggle.toggle.setVisible (shows (set, bdown));
+
+    resonanceKnob.caption.setText (panel.resonanceCaption, juce::dontSendNotification);
+    cutoffKnob.caption.setText (panel.cutoffCaption, juce::dontSendNotification);
+
+    for (auto* knob : { &cutoffKnob, &shiftKnob, &driveKnob, &characterKnob, &rateKnob, &depthKnob })
+        knob->caption.setVisible (knob->dial.isVisible());
+
+    resized();
+    repaint();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <functional>
+
+// Texts that the knobs' value boxes show, in each parameter's own unit.
+namespace value_text
+{
+// Hz below 1 kHz (up to six significant digits), kHz with two decimals from 1 kHz on.
+juce::String formatFrequency (double hz);
+
+juce::String cutoffTextFromValue (double hz);
+juce::String shiftTextFromValue (double hz);
+juce::String driveTextFromValue (double db);
+juce::String outputTextFromValue (double db);
+juce::String rateTextFromValue (double hz);
+juce::String resonanceTextFromValue (double value);
+juce::String characterTextFromValue (double value);
+juce::String depthTextFromValue (double value);
+juce::String mixTextFromValue (double percent);
+
+// Reads a number followed by "k" or "kHz" (any case) as kilohertz, so the kHz texts that
+// formatFrequency shows can be typed back: such a text is rewritten in Hz and, like every other
+// text, read by the parameter's own parser (with its range).
+std::function<double (const juce::String&)>
+    acceptingKilohertz (std::function<double (const juce::String&)> parameterParser);
+} // namespace value_text

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include "MessagePump.h"
+#include "ProcessorTestUtils.h"
+#include "ZylEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+// Reaches the editor's controls by parameter ID.
+class ZylEditorTestAccess
+{
+public:
+    static juce::Slider& dial (ZylEditor& editor, const juce::String& id) { return knob (editor, id).dial; }
+    static juce::Label& knobCaption (ZylEditor& editor, const juce::String& id) { return knob (editor, id).caption; }
+    static juce::ComboBox& comboBox (ZylEditor& editor, const juce::String& id) { return choice (editor, id).comboBox; }
+    static juce::Label& choiceCaption (ZylEditor& editor, const juce::String& id)
+    {
+        return choice (editor, id).caption;
+    }
+
+    static juce::ToggleButton& toggle (ZylEditor& editor, const juce::String& id)
+    {
+        if (id == "comp")
+            return editor.compToggle.toggle;
+        if (id == "adaa")
+            return editor.adaaToggle.toggle;
+        if (id == "bdown")
+            return editor.bdownToggle.toggle;
+        throw std::invalid_argument ("no toggle " + id.toStdString());
+    }
+
+private:
+    static ZylEditor::SliderControl& knob (ZylEditor& editor, const juce::String& id)
+    {
+        const std::pair<const char*, ZylEditor::SliderControl*> knobs[] = {
+            { "cutoff", &editor.cutoffKnob },
+            { "shift", &editor.shiftKnob },
+            { "resonance", &editor.resonanceKnob },
+            { "drive", &editor.driveKnob },
+            { "character", &editor.characterKnob },
+            { "rate", &editor.rateKnob },
+            { "depth", &editor.depthKnob },
+            { "output", &editor.outputKnob },
+            { "mix", &editor.mixKnob },
+        };
+        for (const auto& [knobId, control] : knobs)
+            if (id == knobId)
+                return *control;
+        throw std::invalid_argument ("no knob " + id.toStdString());
+    }
+
+    static ZylEditor::ChoiceControl& choice (ZylEditor& editor, const juce::String& id)
+    {
+        if (id == "model")
+            return editor.modelChoice;
+        if (id == "mode")
+            return editor.modeChoice;
+        if (id == "quality")
+            return editor.qualityChoice;
+        if (id == "oversampling")
+            return editor.oversamplingChoice;
+        throw std::invalid_argument ("no choice " + id.toStdString());
+    }
+};
+
+namespace editortest
+{
+using Access = ZylEditorTestAccess;
+
+const char* const knobIds[] = {
+    "cutoff", "shift", "resonance", "drive", "character", "rate", "depth", "output", "mix"
+};
+const char* const choiceIds[] = { "model", "mode", "quality", "oversampling" };
+const char* const toggleIds[] = { "comp", "adaa", "bdown" };
+
+// A processor with an editor on it, as a host opens it.
+struct EditorOnProcessor
+{
+    ZylAudioProcessor processor;
+    std::unique_ptr<ZylEditor> editor{ std::make_unique<ZylEditor> (processor) };
+
+    ~EditorOnProcessor() { editor.reset(); }
+};
+
+inline void setChoice (ZylAudioProcessor& processor, const juce::String& id, int index)
+{
+    testutil::setPlain (processor, id, static_cast<float> (index));
+}
+
+// Selects a model and lets the editor's pending update run.
+inline void selectModel (EditorOnProcessor& fixture, int model)
+{
+    setChoice (fixture.processor, "model", model);
+    testutil::pumpMessages();
+}
+
+// The text that a dial's value box shows.
+inline juce::String valueBoxText (juce::Slider& dial)
+{
+    for (auto* child : dial.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label->getText();
+    throw std::runtime_error ("dial without a value box");
+}
+
+inline juce::Label& valueBox (juce::Slider& dial)
+{
+    for (auto* child : dial.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return *label;
+    throw std::runtime_error ("dial without a value box");
+}
+
+inline juce::File artefactDirectory()
+{
+    const juce::File directory (VELMORA_TEST_ARTEFACTS);
+    directory.createDirectory();
+    return directory;
+}
+
+inline void writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
+    juce::PNGImageFormat png;
+    ASSERT_TRUE (png.writeImageToStream (image, stream)) << file.getFullPathName();
+}
+} // namespace editortest
