@@ -76,6 +76,19 @@ static void svfSelfOscillatingPerSample (benchmark::State& state)
 }
 BENCHMARK (svfSelfOscillatingPerSample)->Arg (0)->Arg (4)->Arg (12);
 
+// Draft with no oversampling ("Off" at a 48 kHz host), by cutoff: the higher the cutoff's share of
+// the rate, the more often the linear prediction misses and Newton steps are taken instead.
+static void svfDraftAtHostRatePerSample (benchmark::State& state)
+{
+    SvfState record;
+    record.cutoff.target = static_cast<double> (state.range (0));
+    record.resonance.target = 0.85;
+    record.iterations = 0;
+    record.applyProcessingRate (48000.0, coefficientFor (48000.0));
+    runPerSample (state, record);
+}
+BENCHMARK (svfDraftAtHostRatePerSample)->Arg (1000)->Arg (5000)->Arg (12000);
+
 // Butterworth at resonance 0 (c > 1, detuned sections) and 0.5 (c < 1, rotated poles).
 static void butterworthPerSample (benchmark::State& state)
 {
