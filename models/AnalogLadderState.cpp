@@ -171,10 +171,12 @@ LadderOutputs AnalogLadderState::processClean (double x, double k, double G, dou
     const double G4 = G2 * G2;
     const double S = ((stage[0] * o * G + stage[1] * o) * G + stage[2] * o) * G + stage[3] * o;
     const double u = (x - k * S) / (1.0 + k * G4);
+    return runLowPassStages (u, u, G);
+}
 
-    LadderOutputs y;
-    y.y0 = u;
-    double in = u;
+LadderOutputs AnalogLadderState::runLowPassStages (double stageInput, double solvedInput, double G) noexcept
+{
+    double in = stageInput;
     for (size_t i = 0; i < 4; ++i)
     {
         TptOnePole pole{ stage[i] };
@@ -182,15 +184,10 @@ LadderOutputs AnalogLadderState::processClean (double x, double k, double G, dou
         stage[i] = pole.state;
         tap[i] = in;
     }
-    y.y1 = tap[0];
-    y.y2 = tap[1];
-    y.y3 = tap[2];
-    y.y4 = tap[3];
-
-    if (isNonFinite (y.y4))
+    if (isNonFinite (tap[3]))
         return silence();
-    lastInput = u;
-    return y;
+    lastInput = solvedInput;
+    return { stageInput, tap[0], tap[1], tap[2], tap[3] };
 }
 
 LadderOutputs AnalogLadderState::silence() noexcept

@@ -95,6 +95,10 @@ struct AnalogLadderState
     LadderOutputs processSallenKey (double x, double k, double G, double o) noexcept; // y0, y1, y2
     double processEightPole (double x, double k, double G, double o) noexcept;
 
+    // The four low-pass stages of "Clean" and "Classic" driven by stageInput; keeps solvedInput,
+    // the loop's solution, as the start of the next sample's solve.
+    LadderOutputs runLowPassStages (double stageInput, double solvedInput, double G) noexcept;
+
     // The non-finite guard's answer: memory zeroed, every output 0.
     LadderOutputs silence() noexcept;
 };

@@ -7,14 +7,6 @@
 
 #include <cmath>
 
-// Ten octaves around the centre; the band limiter takes the same edges.
-static void redesignNetwork (BarberpoleState& record, double centreHz) noexcept
-{
-    designPhaseDifferenceNetwork (record.processingRate, centreHz, 10.0, record.network.coefficientsA,
-                                  record.network.coefficientsB, record.bandLimiter.upperCoefficient,
-                                  record.bandLimiter.lowerCoefficient);
-}
-
 double BarberpoleState::process (double x) noexcept
 {
     const double rate = processingRate;
@@ -26,7 +18,7 @@ double BarberpoleState::process (double x) noexcept
     if (std::abs (centre - designedCutoff) > 0.002 * designedCutoff)
     {
         designedCutoff = centre;
-        redesignNetwork (*this, centre);
+        designTenOctaveNetwork (rate, centre, network, bandLimiter);
     }
 
     phase = (shiftHz * twoPi / rate) * (down ? -1.0 : 1.0) + phase;
@@ -41,12 +33,7 @@ double BarberpoleState::process (double x) noexcept
     previousOutput = y;
 
     const double out = (y + x) * 0.5;
-    if (isNonFinite (out))
-    {
-        reset();
-        return 0.0;
-    }
-    return out;
+    return silencedIfNonFinite (*this, out);
 }
 
 void BarberpoleState::reset() noexcept
@@ -66,5 +53,5 @@ void BarberpoleState::applyProcessingRate (double rate, double coefficient) noex
     shiftRate.snap();
     cutoff.snap();
     designedCutoff = cutoff.target;
-    redesignNetwork (*this, cutoff.target);
+    designTenOctaveNetwork (rate, cutoff.target, network, bandLimiter);
 }

@@ -67,12 +67,7 @@ double ButterworthState::process (double x) noexcept
         }
     }
 
-    if (isNonFinite (y))
-    {
-        reset();
-        return 0.0;
-    }
-    return y;
+    return silencedIfNonFinite (*this, y);
 }
 
 void ButterworthState::reset() noexcept

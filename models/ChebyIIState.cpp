@@ -1,15 +1,12 @@
 #include "ChebyIIState.h"
 
-#include "LowPassSections.h"
-#include "NonFinite.h"
-#include "Prewarp.h"
+#include "DesignedSections.h"
 
 #include <cmath>
 
 namespace
 {
 constexpr double redesignThresholdDb = 0.1;
-constexpr double cutoffLimitFactor = 0.45;
 } // namespace
 
 double ChebyIIState::process (double x) noexcept
@@ -20,15 +17,7 @@ double ChebyIIState::process (double x) noexcept
     if (std::abs (attenuationDb.current - designedAttenuationDb) > redesignThresholdDb)
         design();
 
-    const double g0 = prewarpedGain (cutoff.current, processingRate, cutoffLimitFactor);
-    const double y = processLowPassSections (x, g0, frequencyScale, damping, zeroCoefficient, sectionStates);
-
-    if (isNonFinite (y))
-    {
-        reset();
-        return 0.0;
-    }
-    return y;
+    return processDesignedSections (*this, x);
 }
 
 void ChebyIIState::design() noexcept
@@ -39,10 +28,7 @@ void ChebyIIState::design() noexcept
     const double attenuation =
         attenuationDb.current > minimumAttenuationDb ? attenuationDb.current : minimumAttenuationDb;
 
-    const LowPassSectionDesign sections = designInverseChebyshevSections (attenuation);
-    frequencyScale = sections.frequencyScale;
-    damping = sections.damping;
-    zeroCoefficient = sections.zeroCoefficient;
+    adoptDesign (*this, designInverseChebyshevSections (attenuation));
 }
 
 void ChebyIIState::reset() noexcept

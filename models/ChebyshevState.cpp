@@ -20,12 +20,7 @@ double ChebyshevState::process (double x) noexcept
     for (size_t j = 0; j < sections.size(); ++j)
         u = sections[j].process (u, prototype.poleRadius[j] * g0, prototype.damping[j]).lowPass;
 
-    if (isNonFinite (u))
-    {
-        reset();
-        return 0.0;
-    }
-    return u;
+    return silencedIfNonFinite (*this, u);
 }
 
 void ChebyshevState::reset() noexcept

@@ -8,6 +8,7 @@
 
 #include "LadderSolverSettings.h"
 #include "NonFinite.h"
+#include "SaturatedLadderInput.h"
 #include "TanhAdaa.h"
 #include "TptOnePole.h"
 
@@ -17,53 +18,9 @@ LadderOutputs AnalogLadderState::processClassic (double x, double k, double G, d
 {
     const double G2 = G * G;
     const double G4 = G2 * G2;
-    const double kG4 = k * G4;
     const double S = ((stage[0] * o * G + stage[1] * o) * G + stage[2] * o) * G + stage[3] * o;
-
-    // Linearised start: tanh replaced by its secant through the last sample's input.
-    double u = (x - k * S) / (1.0 + kG4 * tanhSlope (lastInput, inputTanh));
-
-    const auto settings = scalarLoopSettings (quality);
-    if (settings.maxIterations > 0)
-    {
-        for (int iteration = 0; iteration < settings.maxIterations; ++iteration)
-        {
-            const double t = std::tanh (u);
-            inputTanh.remember (u, t);
-            const double f = u + k * (G4 * t + S) - x;
-            const double slope = 1.0 + kG4 * (1.0 - t * t);
-            const double step = f / slope;
-            u = u - step;
-            if (std::abs (step) < settings.tolerance)
-                break;
-        }
-        if (isNonFinite (u))
-            u = (x - k * S) / (1.0 + kG4);
-    }
-
-    // A last Newton step of exactly 0 leaves u where tanh was just evaluated.
-    const double y0 = inputTanh.holds (u) ? inputTanh.value : std::tanh (u);
-    inputTanh.remember (u, y0);
-
-    LadderOutputs y;
-    y.y0 = y0;
-    double in = y0;
-    for (size_t i = 0; i < 4; ++i)
-    {
-        TptOnePole pole{ stage[i] };
-        in = pole.processLowPass (in, G);
-        stage[i] = pole.state;
-        tap[i] = in;
-    }
-    y.y1 = tap[0];
-    y.y2 = tap[1];
-    y.y3 = tap[2];
-    y.y4 = tap[3];
-
-    if (isNonFinite (y.y4))
-        return silence();
-    lastInput = u;
-    return y;
+    const auto input = solveSaturatedLadderInput (x, k, G4, S, lastInput, quality, inputTanh);
+    return runLowPassStages (input.tanhU, input.u, G);
 }
 
 LadderOutputs AnalogLadderState::processClassicAdaa (double x, double k, double g, double G, double o) noexcept
@@ -90,20 +47,12 @@ LadderOutputs AnalogLadderState::processClassicAdaa (double x, double k, double 
         return lnCosh (z);
     };
 
-    double u = lastInput;
-    const auto settings = antiAliasedLoopSettings (quality);
-    for (int iteration = 0; iteration < settings.maxIterations; ++iteration)
-    {
-        const auto mean = tanhAdaa1Using (u, p, lnCoshOf);
-        const double f = k * (W * mean.value + B) + u - x;
-        const double slope = 1.0 + kW * mean.derivative;
-        const double step = f / slope;
-        u = u - step;
-        if (std::abs (step) < settings.tolerance)
-            break;
-    }
-    if (isNonFinite (u))
-        u = (x - k * B) / (1.0 + kW);
+    const double u = solveByNewton (lastInput, antiAliasedLoopSettings (quality), (x - k * B) / (1.0 + kW),
+                                    [&] (double z) noexcept
+                                    {
+                                        const auto mean = tanhAdaa1Using (z, p, lnCoshOf);
+                                        return Residual{ k * (W * mean.value + B) + z - x, 1.0 + kW * mean.derivative };
+                                    });
 
     double lnCoshU = 0.0;
     bool evaluatedAtU = false;

@@ -11,7 +11,7 @@
 
 #include "LadderSolverSettings.h"
 #include "NonFinite.h"
-#include "TanhAdaa.h"
+#include "SaturatedLadderInput.h"
 #include "TptOnePole.h"
 
 #include <cmath>
@@ -39,30 +39,9 @@ LadderOutputs AnalogLadderState::processDiode (double x, double k, double G, dou
     const double t = (o * stage[1] + h * l) / diode.stage2Divisor;
     const double V = (o * stage[0] + 2.0 * h * t) / diode.stage1Divisor;
     const double W = h * l + f + m * t + m * r2 * V;
-    const double kA = k * A;
 
-    double u = (x - k * W) / (1.0 + kA * tanhSlope (lastInput, inputTanh));
-
-    const auto settings = scalarLoopSettings (quality);
-    if (settings.maxIterations > 0)
-    {
-        for (int iteration = 0; iteration < settings.maxIterations; ++iteration)
-        {
-            const double th = std::tanh (u);
-            inputTanh.remember (u, th);
-            const double F = u + k * (A * th + W) - x;
-            const double slope = 1.0 + kA * (1.0 - th * th);
-            const double step = F / slope;
-            u = u - step;
-            if (std::abs (step) < settings.tolerance)
-                break;
-        }
-        if (isNonFinite (u))
-            u = (x - k * W) / (1.0 + kA);
-    }
-
-    const double T = inputTanh.holds (u) ? inputTanh.value : std::tanh (u);
-    inputTanh.remember (u, T);
+    const auto input = solveSaturatedLadderInput (x, k, A, W, lastInput, quality, inputTanh);
+    const double T = input.tanhU;
     const double y1 = U * T + V;
     const double y2 = r2 * y1 + t;
     const double y3 = r3 * y2 + l;
@@ -76,7 +55,7 @@ LadderOutputs AnalogLadderState::processDiode (double x, double k, double G, dou
 
     if (isNonFinite (y4))
         return silence();
-    lastInput = u;
+    lastInput = input.u;
     tap = { y1, y2, y3, y4 };
     return { T, y1, y2, y3, y4 };
 }
@@ -93,25 +72,15 @@ LadderOutputs AnalogLadderState::processSallenKey (double x, double k, double G,
         const double asinhLast = feedbackAsinh.holds (lastInput) ? feedbackAsinh.value : std::asinh (lastInput);
         h = sallenKeySaturation (lastInput, asinhLast) / lastInput;
     }
-    double v = c * (x + h * k * f) / (1.0 - c * k * h) + f;
-
-    const auto settings = scalarLoopSettings (quality);
-    if (settings.maxIterations > 0)
-    {
-        for (int iteration = 0; iteration < settings.maxIterations; ++iteration)
-        {
-            const double asinhV = std::asinh (v);
-            feedbackAsinh.remember (v, asinhV);
-            const double F = v - c * (k * sallenKeySaturation (v, asinhV) + x) - f;
-            const double slope = 1.0 - c * k * (0.8 / std::sqrt (v * v + 1.0) + 0.2);
-            const double step = F / slope;
-            v = v - step;
-            if (std::abs (step) < settings.tolerance)
-                break;
-        }
-        if (isNonFinite (v))
-            v = (c * x + f) / (1.0 - c * k);
-    }
+    const double start = c * (x + h * k * f) / (1.0 - c * k * h) + f;
+    const double v = solveByNewton (start, scalarLoopSettings (quality), (c * x + f) / (1.0 - c * k),
+                                    [&] (double z) noexcept
+                                    {
+                                        const double asinhZ = std::asinh (z);
+                                        feedbackAsinh.remember (z, asinhZ);
+                                        return Residual{ z - c * (k * sallenKeySaturation (z, asinhZ) + x) - f,
+                                                         1.0 - c * k * (0.8 / std::sqrt (z * z + 1.0) + 0.2) };
+                                    });
 
     const double asinhV = feedbackAsinh.holds (v) ? feedbackAsinh.value : std::asinh (v);
     feedbackAsinh.remember (v, asinhV);
@@ -136,34 +105,12 @@ double AnalogLadderState::processEightPole (double x, double k, double G, double
     const double G2 = G * G;
     const double G4 = G2 * G2;
     const double G8 = G4 * G4;
-    const double kG8 = k * G8;
     double S8 = stage[0] * o;
     for (size_t i = 1; i < 8; ++i)
         S8 = S8 * G + stage[i] * o;
 
-    double u = (x - k * S8) / (1.0 + kG8 * tanhSlope (lastInput, inputTanh));
-
-    const auto settings = scalarLoopSettings (quality);
-    if (settings.maxIterations > 0)
-    {
-        for (int iteration = 0; iteration < settings.maxIterations; ++iteration)
-        {
-            const double th = std::tanh (u);
-            inputTanh.remember (u, th);
-            const double F = u + k * (G8 * th + S8) - x;
-            const double slope = 1.0 + kG8 * (1.0 - th * th);
-            const double step = F / slope;
-            u = u - step;
-            if (std::abs (step) < settings.tolerance)
-                break;
-        }
-        if (isNonFinite (u))
-            u = (x - k * S8) / (1.0 + kG8);
-    }
-
-    const double T = inputTanh.holds (u) ? inputTanh.value : std::tanh (u);
-    inputTanh.remember (u, T);
-    double in = T;
+    const auto input = solveSaturatedLadderInput (x, k, G8, S8, lastInput, quality, inputTanh);
+    double in = input.tanhU;
     for (size_t i = 0; i < 8; ++i)
     {
         TptOnePole pole{ stage[i] };
@@ -176,6 +123,6 @@ double AnalogLadderState::processEightPole (double x, double k, double G, double
         reset();
         return 0.0;
     }
-    lastInput = u;
+    lastInput = input.u;
     return in;
 }

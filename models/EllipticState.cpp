@@ -1,15 +1,12 @@
 #include "EllipticState.h"
 
-#include "LowPassSections.h"
-#include "NonFinite.h"
-#include "Prewarp.h"
+#include "DesignedSections.h"
 
 #include <cmath>
 
 namespace
 {
 constexpr double redesignThresholdDb = 0.01;
-constexpr double cutoffLimitFactor = 0.45;
 } // namespace
 
 double EllipticState::process (double x) noexcept
@@ -20,16 +17,7 @@ double EllipticState::process (double x) noexcept
     if (std::abs (rippleDb.current - designedRippleDb) > redesignThresholdDb)
         design();
 
-    const double g0 = prewarpedGain (cutoff.current, processingRate, cutoffLimitFactor);
-    const double y =
-        processLowPassSections (x * inputGain, g0, frequencyScale, damping, zeroCoefficient, sectionStates);
-
-    if (isNonFinite (y))
-    {
-        reset();
-        return 0.0;
-    }
-    return y;
+    return processDesignedSections (*this, x * inputGain);
 }
 
 void EllipticState::design() noexcept
@@ -39,10 +27,7 @@ void EllipticState::design() noexcept
     designedRippleDb = rippleDb.current;
     const double ripple = rippleDb.current > minimumRippleDb ? rippleDb.current : minimumRippleDb;
 
-    const LowPassSectionDesign sections = designEllipticSections (ripple);
-    frequencyScale = sections.frequencyScale;
-    damping = sections.damping;
-    zeroCoefficient = sections.zeroCoefficient;
+    adoptDesign (*this, designEllipticSections (ripple));
     // Even order: the gain at 0 Hz sits at the bottom of the ripple band.
     inputGain = std::pow (10.0, -ripple / 20.0);
 }

@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-// Geometric mean of 20 Hz and 20 kHz: the fixed centre of the barber path's network.
-static constexpr double networkCentreHz = 632.4555320336759;
-
 size_t FlangerState::delayLineLengthFor (double rateHz) noexcept
 {
     const auto needed = static_cast<size_t> (0.06 * rateHz) + 8;
@@ -96,12 +93,7 @@ double FlangerState::process (double x) noexcept
     ++writeCounter;
 
     const double y = (written + heard) * 0.5;
-    if (isNonFinite (y))
-    {
-        reset();
-        return 0.0;
-    }
-    return y;
+    return silencedIfNonFinite (*this, y);
 }
 
 void FlangerState::reset() noexcept
@@ -129,8 +121,7 @@ void FlangerState::applyProcessingRate (double rate, double coefficient) noexcep
     delayLine.assign (length, 0.0);
     indexMask = static_cast<uint64_t> (length - 1);
 
-    designPhaseDifferenceNetwork (rate, networkCentreHz, 10.0, network.coefficientsA, network.coefficientsB,
-                                  bandLimiter.upperCoefficient, bandLimiter.lowerCoefficient);
+    designTenOctaveNetwork (rate, audioBandCentreHz, network, bandLimiter);
     reset();
     cutoff.snap();
     feedback.snap();

@@ -37,3 +37,15 @@ struct BandLimiter
 void designPhaseDifferenceNetwork (double rateHz, double centreHz, double widthOctaves,
                                    std::array<double, 6>& coefficientsA, std::array<double, 6>& coefficientsB,
                                    double& upperCoefficient, double& lowerCoefficient) noexcept;
+
+// Geometric mean of 20 Hz and 20 kHz: the fixed network centre of the shifter and the barber flange.
+constexpr double audioBandCentreHz = 632.4555320336759;
+
+// The network and band limiter of the barber-pole, shifter and barber-flange paths: ten octaves
+// around centreHz.
+inline void designTenOctaveNetwork (double rateHz, double centreHz, PhaseDifferenceNetwork& network,
+                                    BandLimiter& limiter) noexcept
+{
+    designPhaseDifferenceNetwork (rateHz, centreHz, 10.0, network.coefficientsA, network.coefficientsB,
+                                  limiter.upperCoefficient, limiter.lowerCoefficient);
+}

@@ -46,12 +46,7 @@ double PhaserState::process (double x) noexcept
     }
 
     const double y = (v + u) * 0.5;
-    if (isNonFinite (y))
-    {
-        reset();
-        return 0.0;
-    }
-    return y;
+    return silencedIfNonFinite (*this, y);
 }
 
 void PhaserState::reset() noexcept

@@ -10,9 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-// Geometric mean of 20 Hz and 20 kHz: the fixed centre of the shifter's network.
-static constexpr double networkCentreHz = 632.4555320336759;
-
 // Trapezoidal one-pole low-pass with its corner prewarped at the rate.
 static double onePoleLowPass (double input, double cornerHz, double rate, double& state) noexcept
 {
@@ -71,12 +68,7 @@ double ShifterState::process (double x) noexcept
     const double y = quadrature.a * c - quadrature.b * s;
     previousOutput = y;
 
-    if (isNonFinite (y))
-    {
-        reset();
-        return 0.0;
-    }
-    return y;
+    return silencedIfNonFinite (*this, y);
 }
 
 void ShifterState::reset() noexcept
@@ -95,6 +87,5 @@ void ShifterState::applyProcessingRate (double rate, double coefficient) noexcep
     reset();
     shift.snap();
     feedback.snap();
-    designPhaseDifferenceNetwork (rate, networkCentreHz, 10.0, network.coefficientsA, network.coefficientsB,
-                                  bandLimiter.upperCoefficient, bandLimiter.lowerCoefficient);
+    designTenOctaveNetwork (rate, audioBandCentreHz, network, bandLimiter);
 }

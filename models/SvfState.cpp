@@ -78,12 +78,7 @@ double SvfState::process (double x) noexcept
             break;
     }
 
-    if (isNonFinite (y))
-    {
-        reset();
-        return 0.0;
-    }
-    return y;
+    return silencedIfNonFinite (*this, y);
 }
 
 void SvfState::reset() noexcept

@@ -104,6 +104,24 @@ void ZylAudioProcessor::applyOutputGainRamp (juce::AudioBuffer<float>& buffer, f
     }
 }
 
+// The channels the models run on: at most two, and no more than the input has. The others are
+// silenced, and non-finite input becomes silence before it can reach the mixer's dry delay.
+int ZylAudioProcessor::prepareChannels (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int active = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels(), preparedChannels);
+    for (int ch = active; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+    for (int ch = 0; ch < active; ++ch)
+        replaceNonFiniteSamples (buffer.getWritePointer (ch), buffer.getNumSamples());
+    return active;
+}
+
+void ZylAudioProcessor::followOversamplingChoice() noexcept
+{
+    if (const int wanted = desiredOversamplingIndex(); wanted != currentOversamplingIndex)
+        applyOversamplingIndex (wanted);
+}
+
 void ZylAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -112,23 +130,15 @@ void ZylAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     if (currentOversamplingIndex < 0)
         return;
 
-    const int active = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels(), preparedChannels);
-    for (int ch = active; ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
-
+    const int active = prepareChannels (buffer);
     if (active == 0)
         return;
 
     const int numSamples = buffer.getNumSamples();
     for (int ch = 0; ch < active; ++ch)
-    {
-        auto* samples = buffer.getWritePointer (ch);
-        replaceNonFiniteSamples (samples, numSamples);
-        bypassDelay.record (ch, samples, numSamples);
-    }
+        bypassDelay.record (ch, buffer.getReadPointer (ch), numSamples);
 
-    if (const int wanted = desiredOversamplingIndex(); wanted != currentOversamplingIndex)
-        applyOversamplingIndex (wanted);
+    followOversamplingChoice();
 
     const int model = choiceIndex (modelParam->load(), static_cast<int> (FilterModel::transistor));
     writeModelTargets (models, model, active, loadParameterValues());
@@ -136,8 +146,7 @@ void ZylAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     if (numSamples == 0)
         return;
 
-    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<size_t> (active),
-                                        static_cast<size_t> (numSamples));
+    auto block = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, static_cast<size_t> (active));
     dryWetMixer.setWetMixProportion (wetProportion());
     runSlices (block, active, model);
 
@@ -153,23 +162,16 @@ void ZylAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, 
     if (currentOversamplingIndex < 0)
         return;
 
-    const int active = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels(), preparedChannels);
-    for (int ch = active; ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
+    const int active = prepareChannels (buffer);
 
     // The latency follows the parameters while bypassed too, so the host's compensation
     // and the bypassed delay stay one and the same.
-    if (const int wanted = desiredOversamplingIndex(); wanted != currentOversamplingIndex)
-        applyOversamplingIndex (wanted);
+    followOversamplingChoice();
 
     if (active == 0 || buffer.getNumSamples() == 0)
         return;
 
-    for (int ch = 0; ch < active; ++ch)
-        replaceNonFiniteSamples (buffer.getWritePointer (ch), buffer.getNumSamples());
-
-    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<size_t> (active),
-                                        static_cast<size_t> (buffer.getNumSamples()));
+    auto block = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, static_cast<size_t> (active));
     keepDryDelayFed (block);
 
     const int delay = pendingLatency.load();

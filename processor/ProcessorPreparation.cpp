@@ -52,8 +52,7 @@ void ZylAudioProcessor::applyOversamplingIndex (int index) noexcept
     currentOversamplingIndex = index;
 
     const double rate = juce::jmax (8000.0, std::exp2 (index) * hostSampleRate);
-    const double coefficient = 1.0 - std::exp (-1.0 / (rate * 0.005));
-    models.applyProcessingRate (rate, coefficient);
+    models.applyProcessingRate (rate, smoothingCoefficientFor (rate));
 
     float latency = 0.0f;
     if (index == 1 || index == 2)

@@ -69,6 +69,8 @@ private:
     void handleAsyncUpdate() override;
     void timerCallback() override;
 
+    int prepareChannels (juce::AudioBuffer<float>& buffer) noexcept;
+    void followOversamplingChoice() noexcept;
     RawParameterValues loadParameterValues() const noexcept;
     float outputGainTarget() const noexcept;
     float wetProportion() const noexcept;

@@ -4,6 +4,7 @@
 
 #include "AnalogLadderState.h"
 #include "MathConstants.h"
+#include "SmoothedControl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +47,7 @@ void analogCore (benchmark::State& state)
     r.resonance.target = 0.9 * maxResonanceForModel (model);
     r.driveGain.target = model == 0 ? 1.0 : std::pow (10.0, 12.0 / 20.0);
     r.character.target = 0.0;
-    r.applyProcessingRate (rate, 1.0 - std::exp (-1.0 / (0.005 * rate)));
+    r.applyProcessingRate (rate, smoothingCoefficientFor (rate));
 
     const auto& tone = toneAt192k();
     size_t position = 0;

@@ -3,61 +3,53 @@
 #include "EllipticState.h"
 #include "LowPassSections.h"
 #include "PhaseDifferenceNetwork.h"
+#include "SmoothedControl.h"
+
+#include "BlockBench.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <vector>
 
 // Per-sample cost of the two sixth-order low-passes and the phase-difference network, and the
 // cost of the designs that run on the audio thread while a control glides.
 
 namespace
 {
-constexpr double benchRate = 48000.0;
-constexpr int blockSize = 512;
+using block_bench::blockSize;
+using block_bench::rate;
 
-std::vector<double> testSignal()
+// Calls function on an argument that steps from first by step and wraps back once past last,
+// so that no design is asked for the same value twice running.
+template <typename Function>
+void callOverRange (benchmark::State& state, double first, double last, double step, Function&& function)
 {
-    std::vector<double> block (blockSize);
-    for (size_t i = 0; i < block.size(); ++i)
-        block[i] = std::sin (0.07 * static_cast<double> (i)) * 0.5;
-    return block;
-}
-
-double smoothing()
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * benchRate));
-}
-
-template <typename Record>
-void runBlocks (benchmark::State& state, Record& record)
-{
-    const auto input = testSignal();
+    double argument = first;
     for (auto _ : state)
     {
-        for (const double x : input)
-            benchmark::DoNotOptimize (record.process (x));
+        argument = argument > last ? first : argument + step;
+        benchmark::DoNotOptimize (function (argument));
     }
-    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+// Either sixth-order low-pass at a 2 kHz cutoff and its default design.
+template <typename Record>
+void runLowPassAt2kHz (benchmark::State& state)
+{
+    Record record;
+    record.cutoff.target = 2000.0;
+    record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
+    block_bench::runBlocks (state, record);
 }
 } // namespace
 
 static void ellipticProcess (benchmark::State& state)
 {
-    EllipticState record;
-    record.cutoff.target = 2000.0;
-    record.applyProcessingRate (benchRate, smoothing());
-    runBlocks (state, record);
+    runLowPassAt2kHz<EllipticState> (state);
 }
 BENCHMARK (ellipticProcess);
 
 static void chebyIIProcess (benchmark::State& state)
 {
-    ChebyIIState record;
-    record.cutoff.target = 2000.0;
-    record.applyProcessingRate (benchRate, smoothing());
-    runBlocks (state, record);
+    runLowPassAt2kHz<ChebyIIState> (state);
 }
 BENCHMARK (chebyIIProcess);
 
@@ -65,8 +57,8 @@ BENCHMARK (chebyIIProcess);
 static void ellipticProcessRedesigningEverySample (benchmark::State& state)
 {
     EllipticState record;
-    record.applyProcessingRate (benchRate, smoothing());
-    const auto input = testSignal();
+    record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
+    const auto input = block_bench::testSignal();
     double ripple = 0.5;
     for (auto _ : state)
     {
@@ -85,9 +77,8 @@ static void phaseDifferenceNetworkProcess (benchmark::State& state)
 {
     PhaseDifferenceNetwork network;
     BandLimiter limiter;
-    designPhaseDifferenceNetwork (benchRate, 632.4555320336759, 10.0, network.coefficientsA, network.coefficientsB,
-                                  limiter.upperCoefficient, limiter.lowerCoefficient);
-    const auto input = testSignal();
+    designTenOctaveNetwork (rate, audioBandCentreHz, network, limiter);
+    const auto input = block_bench::testSignal();
     for (auto _ : state)
     {
         for (const double x : input)
@@ -109,8 +100,7 @@ static void phaseDifferenceNetworkDesign (benchmark::State& state)
     for (auto _ : state)
     {
         centre = centre > 20000.0 ? 20.0 : centre * 1.01;
-        designPhaseDifferenceNetwork (benchRate, centre, 10.0, network.coefficientsA, network.coefficientsB,
-                                      limiter.upperCoefficient, limiter.lowerCoefficient);
+        designTenOctaveNetwork (rate, centre, network, limiter);
         benchmark::DoNotOptimize (network.coefficientsA.data());
         benchmark::ClobberMemory();
     }
@@ -119,33 +109,18 @@ BENCHMARK (phaseDifferenceNetworkDesign);
 
 static void ellipticSectionDesign (benchmark::State& state)
 {
-    double ripple = 0.01;
-    for (auto _ : state)
-    {
-        ripple = ripple > 3.0 ? 0.01 : ripple + 0.011;
-        benchmark::DoNotOptimize (designEllipticSections (ripple));
-    }
+    callOverRange (state, 0.01, 3.0, 0.011, designEllipticSections);
 }
 BENCHMARK (ellipticSectionDesign);
 
 static void inverseChebyshevSectionDesign (benchmark::State& state)
 {
-    double attenuation = 20.0;
-    for (auto _ : state)
-    {
-        attenuation = attenuation > 100.0 ? 20.0 : attenuation + 0.11;
-        benchmark::DoNotOptimize (designInverseChebyshevSections (attenuation));
-    }
+    callOverRange (state, 20.0, 100.0, 0.11, designInverseChebyshevSections);
 }
 BENCHMARK (inverseChebyshevSectionDesign);
 
 static void jacobiSnCall (benchmark::State& state)
 {
-    double u = 0.0;
-    for (auto _ : state)
-    {
-        u = u > 1.0 ? 0.0 : u + 0.001;
-        benchmark::DoNotOptimize (jacobiSn (u, 0.999));
-    }
+    callOverRange (state, 0.0, 1.0, 0.001, [] (double u) { return jacobiSn (u, 0.999); });
 }
 BENCHMARK (jacobiSnCall);

@@ -2,53 +2,19 @@
 #include "FlangerState.h"
 #include "PhaserState.h"
 #include "ShifterState.h"
+#include "SmoothedControl.h"
+
+#include "BlockBench.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <vector>
 
 // Per-sample cost of the modulated models: phaser, barber-pole, shifter, and the flanger record
 // in its three uses (flanger, barber flange, comb).
 
 namespace
 {
-constexpr double benchRate = 48000.0;
-constexpr int blockSize = 512;
-
-std::vector<double> testSignal()
-{
-    std::vector<double> block (blockSize);
-    for (size_t i = 0; i < block.size(); ++i)
-        block[i] = std::sin (0.07 * static_cast<double> (i)) * 0.5;
-    return block;
-}
-
-double smoothing()
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * benchRate));
-}
-
-template <typename Record, typename BeforeBlock>
-void runBlocks (benchmark::State& state, Record& record, BeforeBlock&& beforeBlock)
-{
-    const auto input = testSignal();
-    for (auto _ : state)
-    {
-        beforeBlock();
-        for (const double x : input)
-            benchmark::DoNotOptimize (record.process (x));
-    }
-    state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["ns/sample"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-template <typename Record>
-void runBlocks (benchmark::State& state, Record& record)
-{
-    runBlocks (state, record, [] {});
-}
+using block_bench::rate;
+using block_bench::runBlocks;
 
 FlangerState makeFlanger (bool barber, double lfoHz, double depth)
 {
@@ -58,8 +24,8 @@ FlangerState makeFlanger (bool barber, double lfoHz, double depth)
     record.lfoRate.target = lfoHz;
     record.depth.target = depth;
     record.barber = barber;
-    record.reserveDelayLine (benchRate);
-    record.applyProcessingRate (benchRate, smoothing());
+    record.reserveDelayLine (rate);
+    record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     return record;
 }
 } // namespace
@@ -69,7 +35,7 @@ static void phaserProcess (benchmark::State& state)
     PhaserState record;
     record.feedback.target = 0.7;
     record.lfoRate.target = 0.5;
-    record.applyProcessingRate (benchRate, smoothing());
+    record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     runBlocks (state, record);
 }
 BENCHMARK (phaserProcess);
@@ -78,7 +44,7 @@ static void barberpoleProcess (benchmark::State& state)
 {
     BarberpoleState record;
     record.feedback.target = 0.7;
-    record.applyProcessingRate (benchRate, smoothing());
+    record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     runBlocks (state, record);
 }
 BENCHMARK (barberpoleProcess);
@@ -89,7 +55,7 @@ static void barberpoleCutoffGlide (benchmark::State& state)
 {
     BarberpoleState record;
     record.feedback.target = 0.7;
-    record.applyProcessingRate (benchRate, smoothing());
+    record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     bool up = false;
     runBlocks (state, record,
                [&]
@@ -105,7 +71,7 @@ static void shifterProcess (benchmark::State& state)
     ShifterState record;
     record.shift.target = 300.0;
     record.feedback.target = 0.5;
-    record.applyProcessingRate (benchRate, smoothing());
+    record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     runBlocks (state, record);
 }
 BENCHMARK (shifterProcess);

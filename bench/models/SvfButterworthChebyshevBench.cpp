@@ -1,6 +1,7 @@
 #include "ButterworthState.h"
 #include "ChebyshevState.h"
 #include "FilterTypes.h"
+#include "SmoothedControl.h"
 #include "SvfState.h"
 
 #include <benchmark/benchmark.h>
@@ -32,11 +33,6 @@ const std::array<double, 4096>& benchInput()
     return table;
 }
 
-double coefficientFor (double rate)
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * rate));
-}
-
 template <typename Record>
 void runPerSample (benchmark::State& state, Record& record)
 {
@@ -49,17 +45,23 @@ void runPerSample (benchmark::State& state, Record& record)
     }
     state.SetItemsProcessed (static_cast<int64_t> (state.iterations()));
 }
+
+SvfState makeSvf (double rate, double cutoffHz, double resonance, int32_t iterations)
+{
+    SvfState record;
+    record.cutoff.target = cutoffHz;
+    record.resonance.target = resonance;
+    record.iterations = iterations;
+    record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
+    return record;
+}
 } // namespace
 
 // The SVF as "Auto" runs it at 48 kHz (4x), at each quality's iteration count; resonance 0.8 and
 // full-scale input keep the sinh well away from linear, so Newton needs several steps.
 static void svfPerSample (benchmark::State& state)
 {
-    SvfState record;
-    record.cutoff.target = 2000.0;
-    record.resonance.target = 0.8;
-    record.iterations = static_cast<int32_t> (state.range (0));
-    record.applyProcessingRate (192000.0, coefficientFor (192000.0));
+    auto record = makeSvf (192000.0, 2000.0, 0.8, static_cast<int32_t> (state.range (0)));
     runPerSample (state, record);
 }
 BENCHMARK (svfPerSample)->Arg (0)->Arg (4)->Arg (12);
@@ -67,11 +69,7 @@ BENCHMARK (svfPerSample)->Arg (0)->Arg (4)->Arg (12);
 // The SVF self-oscillating at full resonance under the same input.
 static void svfSelfOscillatingPerSample (benchmark::State& state)
 {
-    SvfState record;
-    record.cutoff.target = 2000.0;
-    record.resonance.target = 1.0;
-    record.iterations = static_cast<int32_t> (state.range (0));
-    record.applyProcessingRate (192000.0, coefficientFor (192000.0));
+    auto record = makeSvf (192000.0, 2000.0, 1.0, static_cast<int32_t> (state.range (0)));
     runPerSample (state, record);
 }
 BENCHMARK (svfSelfOscillatingPerSample)->Arg (0)->Arg (4)->Arg (12);
@@ -80,11 +78,7 @@ BENCHMARK (svfSelfOscillatingPerSample)->Arg (0)->Arg (4)->Arg (12);
 // the rate, the more often the linear prediction misses and Newton steps are taken instead.
 static void svfDraftAtHostRatePerSample (benchmark::State& state)
 {
-    SvfState record;
-    record.cutoff.target = static_cast<double> (state.range (0));
-    record.resonance.target = 0.85;
-    record.iterations = 0;
-    record.applyProcessingRate (48000.0, coefficientFor (48000.0));
+    auto record = makeSvf (48000.0, static_cast<double> (state.range (0)), 0.85, 0);
     runPerSample (state, record);
 }
 BENCHMARK (svfDraftAtHostRatePerSample)->Arg (1000)->Arg (5000)->Arg (12000);
@@ -96,7 +90,7 @@ static void butterworthPerSample (benchmark::State& state)
     record.cutoff.target = 2000.0;
     record.resonance.target = static_cast<double> (state.range (0)) / 100.0;
     record.svfMode = static_cast<int32_t> (SvfMode::lowPass);
-    record.applyProcessingRate (48000.0, coefficientFor (48000.0));
+    record.applyProcessingRate (48000.0, smoothingCoefficientFor (48000.0));
     runPerSample (state, record);
 }
 BENCHMARK (butterworthPerSample)->Arg (0)->Arg (50);
@@ -106,7 +100,7 @@ static void chebyshevPerSample (benchmark::State& state)
     ChebyshevState record;
     record.cutoff.target = 2000.0;
     record.rippleDb.target = 2.4;
-    record.applyProcessingRate (48000.0, coefficientFor (48000.0));
+    record.applyProcessingRate (48000.0, smoothingCoefficientFor (48000.0));
     runPerSample (state, record);
 }
 BENCHMARK (chebyshevPerSample);

@@ -1,6 +1,9 @@
+#include "DelayedCopy.h"
 #include "HostedPlugin.h"
 
 #include <cmath>
+
+using testutil::expectDelayedCopy;
 
 namespace
 {
@@ -53,16 +56,6 @@ void setChoice (juce::AudioPluginInstance& plugin, const char* name, int index, 
         .setValueNotifyingHost (static_cast<float> (index) / static_cast<float> (numChoices - 1));
 }
 
-void expectDelayedCopy (const Signal& input, const Signal& output, int latency, const std::string& what)
-{
-    for (size_t ch = 0; ch < input.size(); ++ch)
-        for (size_t i = 0; i < input[ch].size(); ++i)
-        {
-            const float expected =
-                i < static_cast<size_t> (latency) ? 0.0f : input[ch][i - static_cast<size_t> (latency)];
-            ASSERT_EQ (output[ch][i], expected) << what << ": channel " << ch << " sample " << i;
-        }
-}
 } // namespace
 
 TEST (HostedLatency, ReportedPerOversamplingChoiceAroundTheRateThresholds)

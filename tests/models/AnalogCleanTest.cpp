@@ -4,6 +4,7 @@
 #include "AnalogTestRecords.h"
 
 #include "FrequencyResponse.h"
+#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
 #include "TptOnePole.h"
 
@@ -18,12 +19,7 @@ using namespace analog_test;
 TEST (AnalogLadderRecord, ConstructedWithTheDocumentedDefaults)
 {
     const AnalogLadderState r;
-    for (const double s : r.stage)
-        EXPECT_EQ (s, 0.0);
-    for (const double t : r.tap)
-        EXPECT_EQ (t, 0.0);
-    EXPECT_EQ (r.lastInput, 0.0);
-    EXPECT_EQ (r.adaaPrevious, 0.0);
+    EXPECT_TRUE (allZero (memoryOf (r)));
     EXPECT_EQ (r.noiseSeed, 2654435769u);
     EXPECT_EQ (r.processingRate, 96000.0);
     EXPECT_EQ (r.smoothingCoefficient, 0.01);
@@ -60,14 +56,7 @@ TEST (AnalogLadderRecord, ResetZeroesTheSixteenMemoryValuesOnly)
 
     r.reset();
 
-    for (const double s : r.stage)
-        EXPECT_EQ (s, 0.0);
-    for (const double t : r.tap)
-        EXPECT_EQ (t, 0.0);
-    EXPECT_EQ (r.lastInput, 0.0);
-    EXPECT_EQ (r.adaaPrevious, 0.0);
-    EXPECT_EQ (r.characterLow, 0.0);
-    EXPECT_EQ (r.characterFollower, 0.0);
+    EXPECT_TRUE (allZero (memoryOf (r)));
     EXPECT_EQ (r.noiseSeed, 12345u);
     EXPECT_EQ (r.cutoff.current, 500.0);
     EXPECT_EQ (r.cutoff.target, 700.0);

@@ -5,6 +5,7 @@
 #include "AnalogTestRecords.h"
 
 #include "AllocationCounter.h"
+#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
 
 #include <gtest/gtest.h>
@@ -48,17 +49,6 @@ LadderSetup loudSetup (const CoreRow& core, int32_t mode, int32_t quality)
     setup.character = core.model == clean ? 0.0 : 0.3;
     return setup;
 }
-
-bool memoryIsZero (const AnalogLadderState& r)
-{
-    for (const double s : r.stage)
-        if (s != 0.0)
-            return false;
-    for (const double t : r.tap)
-        if (t != 0.0)
-            return false;
-    return r.lastInput == 0.0 && r.adaaPrevious == 0.0 && r.characterLow == 0.0 && r.characterFollower == 0.0;
-}
 } // namespace
 
 TEST (AnalogLadderGuard, NotANumberSilencesOneSampleAndRestartsFromRest)
@@ -77,7 +67,7 @@ TEST (AnalogLadderGuard, NotANumberSilencesOneSampleAndRestartsFromRest)
                 controls.resonance.step (r.smoothingCoefficient);
 
                 ASSERT_EQ (r.process (std::numeric_limits<double>::quiet_NaN()), 0.0) << describe (core, mode, quality);
-                EXPECT_TRUE (memoryIsZero (r)) << describe (core, mode, quality);
+                EXPECT_TRUE (allZero (memoryOf (r))) << describe (core, mode, quality);
                 EXPECT_EQ (r.cutoff.current, controls.cutoff.current) << describe (core, mode, quality);
                 EXPECT_EQ (r.resonance.current, controls.resonance.current) << describe (core, mode, quality);
 
@@ -233,7 +223,7 @@ TEST (AnalogLadderRobustness, ProcessingRatesFrom8kTo768k)
                 << describe (core, 0, 1) << " rate " << rate;
 
             auto top = makeLadder (loudSetup (core, 0, 1));
-            top.applyProcessingRate (rate, 1.0 - std::exp (-1.0 / (0.005 * rate)));
+            top.applyProcessingRate (rate, smoothingCoefficientFor (rate));
             top.cutoff = SmoothedControl{ 30000.0 };
             const auto out = run (top, musicalSignal (rate, 1.0, 4000));
             EXPECT_TRUE (std::isfinite (measure::peakAbs (out))) << describe (core, 0, 1) << " rate " << rate;

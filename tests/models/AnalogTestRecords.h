@@ -6,6 +6,8 @@
 #include "MathConstants.h"
 #include "Noise.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -57,8 +59,22 @@ inline AnalogLadderState makeLadder (const LadderSetup& setup)
     r.resonance.target = setup.k;
     r.driveGain.target = setup.drive;
     r.character.target = setup.character;
-    r.applyProcessingRate (setup.rate, 1.0 - std::exp (-1.0 / (0.005 * setup.rate)));
+    r.applyProcessingRate (setup.rate, smoothingCoefficientFor (setup.rate));
     return r;
+}
+
+// The sixteen values reset zeroes: stage states, taps, the solved input of the last sample, the
+// anti-aliased path's last point and the character stage's two states.
+inline std::array<double, 16> memoryOf (const AnalogLadderState& r)
+{
+    std::array<double, 16> memory{};
+    std::copy (r.stage.begin(), r.stage.end(), memory.begin());
+    std::copy (r.tap.begin(), r.tap.end(), memory.begin() + 8);
+    memory[12] = r.lastInput;
+    memory[13] = r.adaaPrevious;
+    memory[14] = r.characterLow;
+    memory[15] = r.characterFollower;
+    return memory;
 }
 
 // The noise values the record will add to its next samples, drawn from a copy of its seed.

@@ -1,23 +1,22 @@
 #include "BarberpoleState.h"
 #include "MathConstants.h"
 #include "ModelStateBank.h"
+
+#include "BarberMotion.h"
+#include "FrequencyResponse.h"
+#include "QuadratureNetworkResponse.h"
+#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
+#include "StressRuns.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
-#include <vector>
 
 namespace
 {
-double smoothingFor (double rate)
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * rate));
-}
-
 struct BarberpoleSettings
 {
     double rate = 48000.0;
@@ -40,66 +39,8 @@ BarberpoleState makeBarberpole (const BarberpoleSettings& settings, double start
     BarberpoleState barberpole;
     setTargets (barberpole, settings);
     barberpole.startPhase = startPhase;
-    barberpole.applyProcessingRate (settings.rate, smoothingFor (settings.rate));
+    barberpole.applyProcessingRate (settings.rate, smoothingCoefficientFor (settings.rate));
     return barberpole;
-}
-
-std::vector<double> toneResponse (BarberpoleState& record, double frequencyHz, double rate, size_t length)
-{
-    std::vector<double> out (length);
-    for (size_t i = 0; i < length; ++i)
-        out[i] = record.process (std::sin (twoPi * frequencyHz * static_cast<double> (i) / rate));
-    return out;
-}
-
-std::complex<double> phasorAt (const std::vector<double>& signal, double frequencyHz, double rate, size_t start)
-{
-    const size_t n = signal.size() - start;
-    std::complex<double> sum = 0.0;
-    double windowSum = 0.0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        const double w = 0.5 - 0.5 * std::cos (twoPi * static_cast<double> (i) / static_cast<double> (n - 1));
-        sum += w * signal[start + i] * std::polar (1.0, -twoPi * frequencyHz * static_cast<double> (start + i) / rate);
-        windowSum += w;
-    }
-    return 2.0 * sum / windowSum;
-}
-
-// Bilinear transform variable s = (z - 1) / (z + 1) on the unit circle at f.
-std::complex<double> bilinearS (double frequencyHz, double rate)
-{
-    const auto z = std::polar (1.0, twoPi * frequencyHz / rate);
-    return (z - 1.0) / (z + 1.0);
-}
-
-// A chain of bilinear all-passes (g - s) / (g + s), g = c / (1 - c) from each coefficient c.
-std::complex<double> chainResponse (const std::array<double, 6>& coefficients, double frequencyHz, double rate)
-{
-    const auto s = bilinearS (frequencyHz, rate);
-    std::complex<double> h = 1.0;
-    for (const double c : coefficients)
-    {
-        const double g = c / (1.0 - c);
-        h *= (g - s) / (g + s);
-    }
-    return h;
-}
-
-// The band limiter: a bilinear low-pass at the upper edge times a high-pass at the lower edge.
-std::complex<double> bandLimiterResponse (const BandLimiter& limiter, double frequencyHz, double rate)
-{
-    const auto s = bilinearS (frequencyHz, rate);
-    const double gHi = limiter.upperCoefficient / (1.0 - limiter.upperCoefficient);
-    const double gLo = limiter.lowerCoefficient / (1.0 - limiter.lowerCoefficient);
-    return gHi / (s + gHi) * s / (s + gLo);
-}
-
-double quadratureError (const PhaseDifferenceNetwork& network, double frequencyHz, double rate)
-{
-    return std::arg (chainResponse (network.coefficientsA, frequencyHz, rate) /
-                     chainResponse (network.coefficientsB, frequencyHz, rate)) -
-           halfPi;
 }
 } // namespace
 
@@ -119,23 +60,7 @@ TEST (Barberpole, MovesACopyOfTheToneSteadilyInTheSetDirection)
                            Case{ 8000.0, 500.0, 7.5, 200.0, true }, Case{ 768000.0, 5000.0, 10.0, 2000.0, false } })
     {
         auto barberpole = makeBarberpole ({ c.rate, c.cutoffHz, 0.0, c.shiftHz, c.down });
-        const auto settle = static_cast<size_t> (0.2 * c.rate);
-        const auto measured = static_cast<size_t> (std::max (1.0, 32.0 / c.shiftHz) * c.rate);
-        const auto out = toneResponse (barberpole, c.toneHz, c.rate, settle + measured);
-
-        const double direction = c.down ? -1.0 : 1.0;
-        const double movedHz = c.toneHz + direction * c.shiftHz, imageHz = c.toneHz - direction * c.shiftHz;
-        const double step = 0.125 * c.shiftHz;
-        const double found =
-            measure::strongestFrequency (out, c.rate, movedHz - 3.0 * step, movedHz + 3.0 * step, step, settle);
-        EXPECT_NEAR (found, movedHz, 0.5 * step) << "rate " << c.rate << " shift " << c.shiftHz << " down " << c.down;
-
-        const double error = quadratureError (barberpole.network, c.toneHz, c.rate);
-        const double moved = measure::amplitudeAt (out, movedHz, c.rate, settle);
-        const double image = measure::amplitudeAt (out, imageHz, c.rate, settle);
-        EXPECT_NEAR (measure::amplitudeAt (out, c.toneHz, c.rate, settle), 0.5, 1.0e-3) << "rate " << c.rate;
-        EXPECT_NEAR (moved, 0.5 * std::cos (0.5 * error), 1.0e-3) << "rate " << c.rate << " down " << c.down;
-        EXPECT_LT (measure::toDb (image / moved), -40.0) << "rate " << c.rate << " down " << c.down;
+        expectToneMovedSteadily (barberpole, c.rate, c.toneHz, c.shiftHz, c.down);
     }
 }
 
@@ -148,17 +73,11 @@ TEST (Barberpole, StandingRotationWithFeedbackMatchesTheLoopTransferFunction)
     for (const double feedback : { 0.0, 0.5, 0.95 })
     {
         auto barberpole = makeBarberpole ({ rate, 800.0, feedback, 0.0, false });
-        std::vector<double> response (1 << 16);
-        for (size_t i = 0; i < response.size(); ++i)
-            response[i] = barberpole.process (i == 0 ? 1.0 : 0.0);
-
+        const auto response = measure::impulseResponseOf (barberpole, 1 << 16);
         for (const double f : { 30.0, 100.0, 440.0, 800.0, 2500.0, 9000.0, 19000.0 })
         {
             const auto z = std::polar (1.0, -twoPi * f / rate);
-            std::complex<double> measured = 0.0;
-            for (auto it = response.rbegin(); it != response.rend(); ++it)
-                measured = measured * z + *it;
-
+            const auto measured = measure::responseAt (response, f, rate);
             const auto a = chainResponse (barberpole.network.coefficientsA, f, rate);
             const auto loop = feedback * bandLimiterResponse (barberpole.bandLimiter, f, rate) * z * a;
             const auto expected = 0.5 * (1.0 + a / (1.0 - loop));
@@ -177,14 +96,15 @@ TEST (Barberpole, RightChannelRotationLeadsByAQuarterTurn)
         ModelStateBank bank;
         for (auto& barberpole : bank.barberpoleStates)
             setTargets (barberpole, { rate, 1000.0, 0.0, shiftHz, down });
-        bank.applyProcessingRate (rate, smoothingFor (rate));
+        bank.applyProcessingRate (rate, smoothingCoefficientFor (rate));
 
         const auto settle = static_cast<size_t> (0.2 * rate);
         const auto length = settle + static_cast<size_t> (2.0 * rate);
-        const auto left = toneResponse (bank.barberpoleStates[0], toneHz, rate, length);
-        const auto right = toneResponse (bank.barberpoleStates[1], toneHz, rate, length);
+        const auto left = measure::toneResponse (bank.barberpoleStates[0], toneHz, rate, length);
+        const auto right = measure::toneResponse (bank.barberpoleStates[1], toneHz, rate, length);
         const double movedHz = toneHz + (down ? -shiftHz : shiftHz);
-        const auto ratio = phasorAt (right, movedHz, rate, settle) / phasorAt (left, movedHz, rate, settle);
+        const auto ratio =
+            measure::phasorAt (right, movedHz, rate, settle) / measure::phasorAt (left, movedHz, rate, settle);
         EXPECT_NEAR (std::abs (ratio), 1.0, 1.0e-3) << "down " << down;
         EXPECT_NEAR (std::arg (ratio), halfPi, 1.0e-3) << "down " << down;
     }
@@ -221,8 +141,7 @@ TEST (Barberpole, NetworkFollowsTheCutoffInStepsOfTwoPerMille)
 
     PhaseDifferenceNetwork expected;
     BandLimiter expectedLimiter;
-    designPhaseDifferenceNetwork (rate, barberpole.designedCutoff, 10.0, expected.coefficientsA, expected.coefficientsB,
-                                  expectedLimiter.upperCoefficient, expectedLimiter.lowerCoefficient);
+    designTenOctaveNetwork (rate, barberpole.designedCutoff, expected, expectedLimiter);
     EXPECT_EQ (barberpole.network.coefficientsA, expected.coefficientsA);
     EXPECT_EQ (barberpole.network.coefficientsB, expected.coefficientsB);
     EXPECT_EQ (barberpole.bandLimiter.upperCoefficient, expectedLimiter.upperCoefficient);
@@ -249,11 +168,7 @@ TEST (Barberpole, NonFiniteInputSilencesOneSampleThenRunsAsIfJustReset)
         EXPECT_EQ (barberpole.phase, halfPi);
 
         auto fresh = makeBarberpole (settings, halfPi);
-        for (int i = 0; i < 1000; ++i)
-        {
-            const double x = std::sin (0.03 * i);
-            ASSERT_EQ (barberpole.process (x), fresh.process (x)) << bad << " sample " << i;
-        }
+        EXPECT_EQ (firstDifferingSample (barberpole, fresh, 1000, 0.03), -1) << bad;
     }
 }
 
@@ -274,25 +189,10 @@ TEST (Barberpole, StaysFiniteAndBoundedUnderStress)
         for (const bool down : { false, true })
         {
             auto barberpole = makeBarberpole ({ c.rate, c.cutoffHz, 0.95, 20.0, down });
-            uint32_t seed = 2468;
-            double peak = 0.0;
-            bool finite = true;
-            const auto length = static_cast<int> (c.rate);
-            for (int i = 0; i < length; ++i)
-            {
-                if (c.sweepCutoff)
-                    barberpole.cutoff.target = (i / 24) % 2 == 0 ? 20.0 : 20000.0;
-                seed ^= seed << 13;
-                seed ^= seed >> 17;
-                seed ^= seed << 5;
-                const double x = c.amplitude * (static_cast<double> (seed) / 4294967296.0 * 2.0 - 1.0);
-                const double y = barberpole.process (x);
-                finite = finite && std::isfinite (y);
-                peak = std::max (peak, std::abs (y));
-            }
-            EXPECT_TRUE (finite) << c.name << " down " << down;
-            EXPECT_LT (peak, 100.0 * c.amplitude) << c.name << " down " << down;
-            EXPECT_GT (peak, 0.1 * c.amplitude) << c.name << " down " << down;
+            const auto run = runNoiseStress (barberpole, c.rate, c.amplitude, c.sweepCutoff, 2468);
+            EXPECT_EQ (run.firstNonFinite, -1) << c.name << " down " << down;
+            EXPECT_LT (run.peak, 100.0 * c.amplitude) << c.name << " down " << down;
+            EXPECT_GT (run.peak, 0.1 * c.amplitude) << c.name << " down " << down;
         }
     }
 }

@@ -2,7 +2,9 @@
 #include "FilterTypes.h"
 
 #include "FrequencyResponse.h"
+#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
+#include "SvfModes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +19,13 @@ namespace
 constexpr double pi = 3.141592653589793;
 using Complex = std::complex<double>;
 
-double smoothingFor (double rate)
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * rate));
-}
-
 ButterworthState makeButterworth (double rate, double cutoffHz, double resonance, SvfMode mode)
 {
     ButterworthState state;
     state.cutoff.target = cutoffHz;
     state.resonance.target = resonance;
     state.svfMode = static_cast<int32_t> (mode);
-    state.applyProcessingRate (rate, smoothingFor (rate));
+    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     return state;
 }
 
@@ -100,28 +97,10 @@ double expectedGainDb (double resonance, SvfMode mode, double f, double cutoffHz
 
 std::vector<double> impulseOf (double rate, double cutoffHz, double resonance, SvfMode mode, double seconds)
 {
-    auto state = makeButterworth (rate, cutoffHz, resonance, mode);
-    return measure::impulseResponse ([&] (double x) { return state.process (x); },
-                                     static_cast<size_t> (seconds * rate));
+    return measure::impulseResponseOf (makeButterworth (rate, cutoffHz, resonance, mode),
+                                       static_cast<size_t> (seconds * rate));
 }
 
-const char* modeName (SvfMode mode)
-{
-    switch (mode)
-    {
-        case SvfMode::lowPass:
-            return "low-pass";
-        case SvfMode::bandPass:
-            return "band-pass";
-        case SvfMode::highPass:
-            return "high-pass";
-        case SvfMode::notch:
-            return "notch";
-    }
-    return "?";
-}
-
-constexpr SvfMode allModes[] = { SvfMode::lowPass, SvfMode::bandPass, SvfMode::highPass, SvfMode::notch };
 } // namespace
 
 // For c <= 1 every section sits at the cutoff with |D(j)| = 2 d_i, and rotating the Butterworth
@@ -139,17 +118,17 @@ TEST (ButterworthState, GainAtCutoffIsOneOverTwiceTheSpreadBelowTheBoundary)
     {
         ASSERT_NEAR (spreadFor (c.resonance), c.spread, 1e-12);
         const double rate = 48000.0;
-        for (const auto mode : allModes)
+        for (const auto mode : allSvfModes)
         {
             const auto h = impulseOf (rate, 1000.0, c.resonance, mode, c.resonance > 0.9 ? 1.5 : 0.3);
             const double gain = std::abs (measure::responseAt (h, 1000.0, rate));
             if (mode == SvfMode::notch)
-                EXPECT_LT (gain, 1e-6) << "resonance " << c.resonance << " " << modeName (mode);
+                EXPECT_LT (gain, 1e-6) << "resonance " << c.resonance << " " << svfModeName (mode);
             else if (mode == SvfMode::bandPass)
-                EXPECT_NEAR (gain, 1.0, 1e-6) << "resonance " << c.resonance << " " << modeName (mode);
+                EXPECT_NEAR (gain, 1.0, 1e-6) << "resonance " << c.resonance << " " << svfModeName (mode);
             else
                 EXPECT_NEAR (gain, 1.0 / (2.0 * c.spread), 1e-6 / c.spread)
-                    << "resonance " << c.resonance << " " << modeName (mode);
+                    << "resonance " << c.resonance << " " << svfModeName (mode);
         }
     }
 }
@@ -203,7 +182,7 @@ TEST (ButterworthState, ResponsesFollowThePrototypeInEveryRegime)
            Case{ 768000.0, 2000.0, 0.9, 0.15 }, Case{ 8000.0, 5.0, 0.2, 3.0 } })
     {
         const double fc = effectiveCutoff (c.cutoffHz, c.rate);
-        for (const auto mode : allModes)
+        for (const auto mode : allSvfModes)
         {
             const auto h = impulseOf (c.rate, c.cutoffHz, c.resonance, mode, c.seconds);
             for (const double ratio : { 0.25, 0.5, 0.7071, 0.9, 1.0, 1.1, 1.4142, 2.0, 4.0 })
@@ -216,7 +195,7 @@ TEST (ButterworthState, ResponsesFollowThePrototypeInEveryRegime)
                     continue;
                 EXPECT_NEAR (measure::gainDbAt (h, f, c.rate), expected, 0.01)
                     << "rate " << c.rate << " cutoff " << c.cutoffHz << " resonance " << c.resonance << " "
-                    << modeName (mode) << " at " << f << " Hz";
+                    << svfModeName (mode) << " at " << f << " Hz";
             }
         }
     }
@@ -242,7 +221,7 @@ TEST (ButterworthState, StopBandOneOctaveFromTheCutoffIsTwoButterworthQuartics)
         EXPECT_NEAR (expected, -48.2, 0.3);
         const double measured =
             measure::toDb (measure::sineGain ([&] (double x) { return state.process (x); }, c.frequency, rate));
-        EXPECT_NEAR (measured, expected, 0.05) << modeName (c.mode);
+        EXPECT_NEAR (measured, expected, 0.05) << svfModeName (c.mode);
     }
 }
 
@@ -250,23 +229,15 @@ TEST (ButterworthState, NonFiniteInputOutputsZeroZeroesSectionsAndRecovers)
 {
     for (const double bad : { std::nan (""), HUGE_VAL, -HUGE_VAL })
     {
-        for (const auto mode : allModes)
+        for (const auto mode : allSvfModes)
         {
             auto state = makeButterworth (48000.0, 1000.0, 0.9, mode);
             for (int i = 0; i < 500; ++i)
                 state.process (std::sin (0.1 * i));
-            EXPECT_EQ (state.process (bad), 0.0) << bad << " " << modeName (mode);
-            for (const auto& section : state.sections)
-            {
-                EXPECT_EQ (section.s1, 0.0) << bad << " " << modeName (mode);
-                EXPECT_EQ (section.s2, 0.0) << bad << " " << modeName (mode);
-            }
+            EXPECT_EQ (state.process (bad), 0.0) << bad << " " << svfModeName (mode);
+            EXPECT_TRUE (sectionsAreZero (state.sections)) << bad << " " << svfModeName (mode);
             auto fresh = makeButterworth (48000.0, 1000.0, 0.9, mode);
-            for (int i = 0; i < 200; ++i)
-            {
-                const double x = std::sin (0.05 * i);
-                ASSERT_EQ (state.process (x), fresh.process (x)) << bad << " " << modeName (mode) << " sample " << i;
-            }
+            EXPECT_EQ (firstDifferingSample (state, fresh, 200, 0.05), -1) << bad << " " << svfModeName (mode);
         }
     }
 }
@@ -281,10 +252,10 @@ TEST (ButterworthState, HugeInputAndAudioRateSweepsStayBounded)
         double amplitude;
         double smoothing;
     };
-    for (const auto& c : { Case{ 48000.0, 1e6, smoothingFor (48000.0) }, Case{ 48000.0, 1.0, 1.0 },
+    for (const auto& c : { Case{ 48000.0, 1e6, smoothingCoefficientFor (48000.0) }, Case{ 48000.0, 1.0, 1.0 },
                            Case{ 8000.0, 1.0, 1.0 }, Case{ 768000.0, 1e9, 1.0 } })
     {
-        for (const auto mode : allModes)
+        for (const auto mode : allSvfModes)
         {
             auto state = makeButterworth (c.rate, 1000.0, 1.0, mode);
             state.smoothingCoefficient = c.smoothing;
@@ -295,10 +266,11 @@ TEST (ButterworthState, HugeInputAndAudioRateSweepsStayBounded)
                 state.cutoff.target = 20.0 * std::pow (1000.0, 0.5 + 0.5 * std::sin (2.0 * pi * 2000.0 * t));
                 state.resonance.target = 0.5 + 0.5 * std::sin (2.0 * pi * 700.0 * t);
                 out[i] = state.process (c.amplitude * (i % 53 < 26 ? 1.0 : -1.0));
-                ASSERT_TRUE (std::isfinite (out[i])) << "rate " << c.rate << " " << modeName (mode) << " sample " << i;
+                ASSERT_TRUE (std::isfinite (out[i]))
+                    << "rate " << c.rate << " " << svfModeName (mode) << " sample " << i;
             }
             EXPECT_LT (measure::peakAbs (out), 100.0 * c.amplitude)
-                << "rate " << c.rate << " amplitude " << c.amplitude << " " << modeName (mode);
+                << "rate " << c.rate << " amplitude " << c.amplitude << " " << svfModeName (mode);
         }
     }
 }
@@ -311,13 +283,9 @@ TEST (ButterworthState, FactorChangeZeroesSectionsAndSnapsControls)
     for (int i = 0; i < 100; ++i)
         state.process (1.0);
     EXPECT_NE (state.resonance.current, 0.9);
-    state.applyProcessingRate (44100.0, smoothingFor (44100.0));
+    state.applyProcessingRate (44100.0, smoothingCoefficientFor (44100.0));
     EXPECT_EQ (state.processingRate, 44100.0);
     EXPECT_EQ (state.cutoff.current, 3000.0);
     EXPECT_EQ (state.resonance.current, 0.9);
-    for (const auto& section : state.sections)
-    {
-        EXPECT_EQ (section.s1, 0.0);
-        EXPECT_EQ (section.s2, 0.0);
-    }
+    EXPECT_TRUE (sectionsAreZero (state.sections));
 }

@@ -2,7 +2,10 @@
 #include "ChebyIIState.h"
 #include "FrequencyResponse.h"
 #include "MathConstants.h"
+#include "RecoveryChecks.h"
+#include "RedesignWatch.h"
 #include "SignalMeasure.h"
+#include "StressRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +16,13 @@
 
 namespace
 {
-double smoothingFor (double rate)
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * rate));
-}
-
 ChebyIIState makeChebyII (double rate, double cutoffHz, double attenuationDb)
 {
     ChebyIIState state;
     state.cutoff.target = cutoffHz;
     state.attenuationDb.target = attenuationDb;
-    state.applyProcessingRate (rate, smoothingFor (rate));
+    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     return state;
-}
-
-std::vector<double> impulseOf (ChebyIIState state, size_t length = 1 << 15)
-{
-    state.reset();
-    return measure::impulseResponse ([&state] (double x) { return state.process (x); }, length);
 }
 
 // Sixth-order Chebyshev polynomial, valid for every real x.
@@ -58,7 +50,7 @@ TEST (ChebyII, ResponseFollowsTheClosedFormAtEveryAttenuation)
     const double rate = 48000.0, cutoff = 1000.0;
     for (const double attenuation : { 20.0, 30.0, 60.0, 90.0, 100.0 })
     {
-        const auto h = impulseOf (makeChebyII (rate, cutoff, attenuation), 1 << 14);
+        const auto h = measure::impulseResponseOf (makeChebyII (rate, cutoff, attenuation), 1 << 14);
         const double beta = std::sqrt (std::pow (10.0, attenuation / 10.0) - 1.0);
         const double stopEdge =
             rate / pi * std::atan (std::cosh (std::acosh (beta) / 6.0) * std::tan (pi * cutoff / rate));
@@ -102,7 +94,8 @@ TEST (ChebyII, HalfPowerPointTracksTheCutoffAtEveryRate)
     {
         for (const double cutoff : { 100.0, 1000.0, 0.3 * rate })
         {
-            const auto h = impulseOf (makeChebyII (rate, cutoff, 60.0), static_cast<size_t> (rate * 0.5));
+            const auto h =
+                measure::impulseResponseOf (makeChebyII (rate, cutoff, 60.0), static_cast<size_t> (rate * 0.5));
             EXPECT_NEAR (measure::gainDbAt (h, 0.0, rate), 0.0, 1e-6) << "rate " << rate << " cutoff " << cutoff;
             EXPECT_NEAR (measure::gainDbAt (h, cutoff, rate), -3.0103, 1e-4) << "rate " << rate << " cutoff " << cutoff;
             const double stopEdge = rate / pi * std::atan (1.9156316 * std::tan (pi * cutoff / rate));
@@ -113,9 +106,10 @@ TEST (ChebyII, HalfPowerPointTracksTheCutoffAtEveryRate)
 
 TEST (ChebyII, CutoffIsHeldBelowNyquist)
 {
-    EXPECT_EQ (impulseOf (makeChebyII (44100.0, 20000.0, 60.0), 4096),
-               impulseOf (makeChebyII (44100.0, 19845.0, 60.0), 4096));
-    EXPECT_EQ (impulseOf (makeChebyII (44100.0, 5.0, 60.0), 4096), impulseOf (makeChebyII (44100.0, 10.0, 60.0), 4096));
+    EXPECT_EQ (measure::impulseResponseOf (makeChebyII (44100.0, 20000.0, 60.0), 4096),
+               measure::impulseResponseOf (makeChebyII (44100.0, 19845.0, 60.0), 4096));
+    EXPECT_EQ (measure::impulseResponseOf (makeChebyII (44100.0, 5.0, 60.0), 4096),
+               measure::impulseResponseOf (makeChebyII (44100.0, 10.0, 60.0), 4096));
 }
 
 TEST (ChebyII, RedesignsOnlyWhenTheSmoothedAttenuationCrossesTheThreshold)
@@ -132,30 +126,17 @@ TEST (ChebyII, RedesignsOnlyWhenTheSmoothedAttenuationCrossesTheThreshold)
         auto state = makeChebyII (48000.0, 1000.0, c.from);
         state.attenuationDb.target = c.to;
         const auto allocationsBefore = allocation::count();
-        int designs = 0;
-        bool onlyPastThreshold = true, alwaysWithinThreshold = true;
-        for (int i = 0; i < 48000; ++i)
-        {
-            const double before = state.designedAttenuationDb;
-            state.process (std::sin (0.05 * i));
-            if (state.designedAttenuationDb != before)
-            {
-                ++designs;
-                onlyPastThreshold = onlyPastThreshold && std::abs (state.designedAttenuationDb - before) > 0.1;
-            }
-            alwaysWithinThreshold =
-                alwaysWithinThreshold && std::abs (state.attenuationDb.current - state.designedAttenuationDb) <= 0.1;
-        }
+        const auto run = watchRedesigns (state, state.attenuationDb, state.designedAttenuationDb, 0.1, 48000);
         EXPECT_EQ (allocation::count(), allocationsBefore) << c.from << " -> " << c.to;
-        EXPECT_TRUE (onlyPastThreshold) << c.from << " -> " << c.to;
-        EXPECT_TRUE (alwaysWithinThreshold) << c.from << " -> " << c.to;
+        EXPECT_TRUE (run.onlyPastThreshold) << c.from << " -> " << c.to;
+        EXPECT_TRUE (run.alwaysWithinThreshold) << c.from << " -> " << c.to;
         const double span = std::abs (c.to - c.from);
         if (c.expectedDesigns >= 0)
         {
-            EXPECT_EQ (designs, c.expectedDesigns) << c.from << " -> " << c.to;
+            EXPECT_EQ (run.designs, c.expectedDesigns) << c.from << " -> " << c.to;
         }
-        EXPECT_LE (designs, static_cast<int> (span / 0.1)) << c.from << " -> " << c.to;
-        EXPECT_GE (designs, static_cast<int> (span / (0.1 + smoothingFor (48000.0) * span)) - 1)
+        EXPECT_LE (run.designs, static_cast<int> (span / 0.1)) << c.from << " -> " << c.to;
+        EXPECT_GE (run.designs, static_cast<int> (span / (0.1 + smoothingCoefficientFor (48000.0) * span)) - 1)
             << c.from << " -> " << c.to;
     }
 }
@@ -221,8 +202,7 @@ TEST (ChebyII, NonFiniteInputSilencesOneSampleAndRecovers)
         const auto scale = state.frequencyScale;
 
         EXPECT_EQ (state.process (bad), 0.0) << bad;
-        for (const double s : state.sectionStates)
-            EXPECT_EQ (s, 0.0) << bad;
+        EXPECT_TRUE (allZero (state.sectionStates)) << bad;
         EXPECT_EQ (state.frequencyScale, scale) << bad;
         EXPECT_EQ (state.cutoff.current, 2000.0) << bad;
         EXPECT_EQ (state.attenuationDb.current, 40.0) << bad;
@@ -235,24 +215,15 @@ TEST (ChebyII, NonFiniteInputSilencesOneSampleAndRecovers)
 TEST (ChebyII, HugeInputStaysWithinTheImpulseResponseBound)
 {
     auto state = makeChebyII (48000.0, 3000.0, 20.0);
-    const auto h = impulseOf (state);
+    const auto h = measure::impulseResponseOf (state, 1 << 15);
     double l1 = 0.0;
     for (const double v : h)
         l1 += std::abs (v);
-    state.reset();
     const double amplitude = 1.0e6;
-    double peak = 0.0;
-    uint32_t seed = 12345;
-    for (int i = 0; i < 48000; ++i)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        const double x = (seed & 0x8000u) != 0 ? amplitude : -amplitude;
-        const double y = state.process (x);
-        ASSERT_TRUE (std::isfinite (y)) << "sample " << i;
-        peak = std::max (peak, std::abs (y));
-    }
-    EXPECT_LE (peak, amplitude * l1 * (1.0 + 1e-9));
-    EXPECT_GT (peak, amplitude * 0.5);
+    const auto run = runRandomSigns (state, amplitude, 48000);
+    EXPECT_EQ (run.firstNonFinite, -1);
+    EXPECT_LE (run.peak, amplitude * l1 * (1.0 + 1e-9));
+    EXPECT_GT (run.peak, amplitude * 0.5);
 }
 
 TEST (ChebyII, AudioRateCutoffSweepsStayBounded)
@@ -260,18 +231,9 @@ TEST (ChebyII, AudioRateCutoffSweepsStayBounded)
     for (const double rate : { 8000.0, 44100.0, 768000.0 })
     {
         auto state = makeChebyII (rate, 1000.0, 20.0);
-        double peak = 0.0;
-        const auto n = static_cast<int> (rate);
-        for (int i = 0; i < n; ++i)
-        {
-            state.cutoff.target = 632.0 * std::pow (31.6, std::sin (twoPi * 80.0 * i / rate));
-            if (i > n / 2)
-                state.cutoff.current = (i % 2 == 0) ? 20.0 : 20000.0;
-            const double y = state.process (std::sin (twoPi * 440.0 * i / rate));
-            ASSERT_TRUE (std::isfinite (y)) << "rate " << rate << " sample " << i;
-            peak = std::max (peak, std::abs (y));
-        }
-        EXPECT_LT (peak, 20.0) << "rate " << rate;
+        const auto run = runAudioRateCutoffSweep (state, rate);
+        EXPECT_EQ (run.firstNonFinite, -1) << "rate " << rate;
+        EXPECT_LT (run.peak, 20.0) << "rate " << rate;
     }
 }
 
@@ -283,16 +245,15 @@ TEST (ChebyII, FactorChangeResetsSnapsAndDesignsForTheTarget)
     state.cutoff.target = 5000.0;
     state.attenuationDb.target = 35.0;
     const auto before = allocation::count();
-    state.applyProcessingRate (96000.0, smoothingFor (96000.0));
+    state.applyProcessingRate (96000.0, smoothingCoefficientFor (96000.0));
     EXPECT_EQ (allocation::count(), before);
 
     EXPECT_EQ (state.processingRate, 96000.0);
-    EXPECT_EQ (state.smoothingCoefficient, smoothingFor (96000.0));
+    EXPECT_EQ (state.smoothingCoefficient, smoothingCoefficientFor (96000.0));
     EXPECT_EQ (state.cutoff.current, 5000.0);
     EXPECT_EQ (state.attenuationDb.current, 35.0);
     EXPECT_EQ (state.designedAttenuationDb, 35.0);
-    for (const double s : state.sectionStates)
-        EXPECT_EQ (s, 0.0);
-    const auto h = impulseOf (state);
+    EXPECT_TRUE (allZero (state.sectionStates));
+    const auto h = measure::impulseResponseOf (state, 1 << 15);
     EXPECT_NEAR (measure::gainDbAt (h, 5000.0, 96000.0), -3.0103, 1e-4);
 }

@@ -2,6 +2,7 @@
 #include "ChebyshevState.h"
 
 #include "FrequencyResponse.h"
+#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,12 @@ namespace
 {
 constexpr double pi = 3.141592653589793;
 
-double smoothingFor (double rate)
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * rate));
-}
-
 ChebyshevState makeChebyshev (double rate, double cutoffHz, double rippleDb)
 {
     ChebyshevState state;
     state.cutoff.target = cutoffHz;
     state.rippleDb.target = rippleDb;
-    state.applyProcessingRate (rate, smoothingFor (rate));
+    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     return state;
 }
 
@@ -96,6 +92,13 @@ const ResponseCase responseCases[] = {
     { 8000.0, 20000.0, 1.0 },   { 768000.0, 1000.0, 2.4 }, { 8000.0, 5.0, 1.0 },      // 5 Hz filters at 10 Hz
     { 192000.0, 60000.0, 6.0 },
 };
+
+// Impulse response of a record set up as the case says, long enough to have decayed.
+std::vector<double> settledImpulse (const ResponseCase& c)
+{
+    return measure::impulseResponseOf (makeChebyshev (c.rate, c.cutoffHz, c.rippleDb),
+                                       settledLength (c.cutoffHz, c.rate, c.rippleDb));
+}
 } // namespace
 
 TEST (ChebyshevDesign, PrototypeSectionsForOneDecibel)
@@ -138,9 +141,7 @@ TEST (ChebyshevState, PassBandRipplesBetweenZeroAndMinusRippleUpToTheCutoff)
 {
     for (const auto& c : responseCases)
     {
-        auto state = makeChebyshev (c.rate, c.cutoffHz, c.rippleDb);
-        const auto h = measure::impulseResponse ([&] (double x) { return state.process (x); },
-                                                 settledLength (c.cutoffHz, c.rate, c.rippleDb));
+        const auto h = settledImpulse (c);
         const double fc = effectiveCutoff (c.cutoffHz, c.rate);
 
         EXPECT_NEAR (measure::gainDbAt (h, 0.0, c.rate), -c.rippleDb, 1e-3) << c;
@@ -171,9 +172,7 @@ TEST (ChebyshevState, StopBandFollowsTheChebyshevPolynomialThroughTheBilinearMap
 {
     for (const auto& c : responseCases)
     {
-        auto state = makeChebyshev (c.rate, c.cutoffHz, c.rippleDb);
-        const auto h = measure::impulseResponse ([&] (double x) { return state.process (x); },
-                                                 settledLength (c.cutoffHz, c.rate, c.rippleDb));
+        const auto h = settledImpulse (c);
         const double fc = effectiveCutoff (c.cutoffHz, c.rate);
         const double nyquist = 0.5 * c.rate;
         for (const double f : { 2.0 * fc < nyquist ? 2.0 * fc : 0.5 * (fc + nyquist), 1.25 * fc })
@@ -238,20 +237,12 @@ TEST (ChebyshevState, NonFiniteInputOutputsZeroZeroesSectionsAndRecovers)
         for (int i = 0; i < 500; ++i)
             state.process (std::sin (0.1 * i));
         EXPECT_EQ (state.process (bad), 0.0) << bad;
-        for (const auto& section : state.sections)
-        {
-            EXPECT_EQ (section.s1, 0.0) << bad;
-            EXPECT_EQ (section.s2, 0.0) << bad;
-        }
+        EXPECT_TRUE (sectionsAreZero (state.sections)) << bad;
         EXPECT_EQ (state.cutoff.current, 1000.0) << bad;
         EXPECT_EQ (state.rippleDb.current, 6.0) << bad;
 
         auto fresh = makeChebyshev (48000.0, 1000.0, 6.0);
-        for (int i = 0; i < 200; ++i)
-        {
-            const double x = std::sin (0.05 * i);
-            ASSERT_EQ (state.process (x), fresh.process (x)) << bad << " sample " << i;
-        }
+        EXPECT_EQ (firstDifferingSample (state, fresh, 200, 0.05), -1) << bad;
     }
 }
 
@@ -265,7 +256,7 @@ TEST (ChebyshevState, HugeInputAndAudioRateCutoffSweepsStayBounded)
         double rippleDb;
     };
     for (const auto& c :
-         { Case{ 48000.0, 1e6, smoothingFor (48000.0), 12.0 }, Case{ 48000.0, 1.0, 1.0, 12.0 },
+         { Case{ 48000.0, 1e6, smoothingCoefficientFor (48000.0), 12.0 }, Case{ 48000.0, 1.0, 1.0, 12.0 },
            Case{ 8000.0, 1.0, 1.0, 6.0 }, Case{ 768000.0, 1e3, 1.0, 12.0 }, Case{ 44100.0, 1e9, 1.0, 0.05 } })
     {
         auto state = makeChebyshev (c.rate, 1000.0, c.rippleDb);
@@ -290,13 +281,9 @@ TEST (ChebyshevState, FactorChangeZeroesSectionsAndSnapsControls)
     for (int i = 0; i < 100; ++i)
         state.process (1.0);
     EXPECT_NE (state.cutoff.current, 4000.0);
-    state.applyProcessingRate (96000.0, smoothingFor (96000.0));
+    state.applyProcessingRate (96000.0, smoothingCoefficientFor (96000.0));
     EXPECT_EQ (state.processingRate, 96000.0);
     EXPECT_EQ (state.cutoff.current, 4000.0);
     EXPECT_EQ (state.rippleDb.current, 3.0);
-    for (const auto& section : state.sections)
-    {
-        EXPECT_EQ (section.s1, 0.0);
-        EXPECT_EQ (section.s2, 0.0);
-    }
+    EXPECT_TRUE (sectionsAreZero (state.sections));
 }

@@ -23,7 +23,7 @@ ModelStateBank preparedBank()
 {
     ModelStateBank bank;
     bank.reserveDelayLines (rate);
-    bank.applyProcessingRate (rate, 1.0 - std::exp (-1.0 / (0.005 * rate)));
+    bank.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     return bank;
 }
 

@@ -2,7 +2,10 @@
 #include "EllipticState.h"
 #include "FrequencyResponse.h"
 #include "MathConstants.h"
+#include "RecoveryChecks.h"
+#include "RedesignWatch.h"
 #include "SignalMeasure.h"
+#include "StressRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +16,13 @@
 
 namespace
 {
-double smoothingFor (double rate)
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * rate));
-}
-
 EllipticState makeElliptic (double rate, double cutoffHz, double rippleDb)
 {
     EllipticState state;
     state.cutoff.target = cutoffHz;
     state.rippleDb.target = rippleDb;
-    state.applyProcessingRate (rate, smoothingFor (rate));
+    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     return state;
-}
-
-std::vector<double> impulseOf (EllipticState state, size_t length = 1 << 16)
-{
-    state.reset();
-    return measure::impulseResponse ([&state] (double x) { return state.process (x); }, length);
 }
 
 // Complete integral by the arithmetic-geometric mean, independent of the Landen recursion:
@@ -66,7 +58,7 @@ TEST (Elliptic, ResponseMeetsTheDesignEquationsAtEveryRipple)
     const double rate = 48000.0, cutoff = 1000.0;
     for (const double ripple : { 0.01, 0.1, 0.5, 1.0, 3.0 })
     {
-        const auto h = impulseOf (makeElliptic (rate, cutoff, ripple), 1 << 14);
+        const auto h = measure::impulseResponseOf (makeElliptic (rate, cutoff, ripple), 1 << 14);
         const auto gainDb = [&h, rate] (double f) { return measure::gainDbAt (h, f, rate); };
 
         // Even order: the band starts and ends at the bottom of the ripple and touches 0 dB between.
@@ -124,7 +116,8 @@ TEST (Elliptic, PassBandEdgeTracksTheCutoffAtEveryRate)
     {
         for (const double cutoff : { 100.0, 1000.0, 0.3 * rate })
         {
-            const auto h = impulseOf (makeElliptic (rate, cutoff, ripple), static_cast<size_t> (rate * 0.8));
+            const auto h =
+                measure::impulseResponseOf (makeElliptic (rate, cutoff, ripple), static_cast<size_t> (rate * 0.8));
             EXPECT_NEAR (measure::gainDbAt (h, 0.0, rate), -ripple, 1e-4) << "rate " << rate << " cutoff " << cutoff;
             EXPECT_NEAR (measure::gainDbAt (h, cutoff, rate), -ripple, 1e-4) << "rate " << rate << " cutoff " << cutoff;
             // Twice the cutoff lies beyond the stop-band edge (1.4 x in the prototype).
@@ -137,9 +130,10 @@ TEST (Elliptic, PassBandEdgeTracksTheCutoffAtEveryRate)
 TEST (Elliptic, CutoffIsHeldBelowNyquist)
 {
     // 20 kHz at 44.1 kHz is held at 0.45 x 44100 = 19845 Hz; 5 Hz is raised to 10 Hz.
-    EXPECT_EQ (impulseOf (makeElliptic (44100.0, 20000.0, 0.5), 4096),
-               impulseOf (makeElliptic (44100.0, 19845.0, 0.5), 4096));
-    EXPECT_EQ (impulseOf (makeElliptic (44100.0, 5.0, 0.5), 4096), impulseOf (makeElliptic (44100.0, 10.0, 0.5), 4096));
+    EXPECT_EQ (measure::impulseResponseOf (makeElliptic (44100.0, 20000.0, 0.5), 4096),
+               measure::impulseResponseOf (makeElliptic (44100.0, 19845.0, 0.5), 4096));
+    EXPECT_EQ (measure::impulseResponseOf (makeElliptic (44100.0, 5.0, 0.5), 4096),
+               measure::impulseResponseOf (makeElliptic (44100.0, 10.0, 0.5), 4096));
 }
 
 TEST (Elliptic, RedesignsOnlyWhenTheSmoothedRippleCrossesTheThreshold)
@@ -155,32 +149,19 @@ TEST (Elliptic, RedesignsOnlyWhenTheSmoothedRippleCrossesTheThreshold)
         auto state = makeElliptic (48000.0, 1000.0, c.from);
         state.rippleDb.target = c.to;
         const auto allocationsBefore = allocation::count();
-        int designs = 0;
-        bool onlyPastThreshold = true, alwaysWithinThreshold = true;
-        for (int i = 0; i < 48000; ++i)
-        {
-            const double before = state.designedRippleDb;
-            state.process (std::sin (0.05 * i));
-            if (state.designedRippleDb != before)
-            {
-                ++designs;
-                onlyPastThreshold = onlyPastThreshold && std::abs (state.designedRippleDb - before) > 0.01;
-            }
-            alwaysWithinThreshold =
-                alwaysWithinThreshold && std::abs (state.rippleDb.current - state.designedRippleDb) <= 0.01;
-        }
+        const auto run = watchRedesigns (state, state.rippleDb, state.designedRippleDb, 0.01, 48000);
         EXPECT_EQ (allocation::count(), allocationsBefore) << c.from << " -> " << c.to;
-        EXPECT_TRUE (onlyPastThreshold) << c.from << " -> " << c.to;
-        EXPECT_TRUE (alwaysWithinThreshold) << c.from << " -> " << c.to;
+        EXPECT_TRUE (run.onlyPastThreshold) << c.from << " -> " << c.to;
+        EXPECT_TRUE (run.alwaysWithinThreshold) << c.from << " -> " << c.to;
         const double span = std::abs (c.to - c.from);
         if (c.expectedDesigns >= 0)
         {
-            EXPECT_EQ (designs, c.expectedDesigns) << c.from << " -> " << c.to;
+            EXPECT_EQ (run.designs, c.expectedDesigns) << c.from << " -> " << c.to;
         }
         // Each design moves the designed value by more than 0.01 dB, and by at most that plus one
         // smoothing step (at most 0.0042 x span).
-        EXPECT_LE (designs, static_cast<int> (span / 0.01)) << c.from << " -> " << c.to;
-        EXPECT_GE (designs, static_cast<int> (span / (0.01 + smoothingFor (48000.0) * span)) - 1)
+        EXPECT_LE (run.designs, static_cast<int> (span / 0.01)) << c.from << " -> " << c.to;
+        EXPECT_GE (run.designs, static_cast<int> (span / (0.01 + smoothingCoefficientFor (48000.0) * span)) - 1)
             << c.from << " -> " << c.to;
     }
 }
@@ -249,8 +230,7 @@ TEST (Elliptic, NonFiniteInputSilencesOneSampleAndRecovers)
         const double gain = state.inputGain;
 
         EXPECT_EQ (state.process (bad), 0.0) << bad;
-        for (const double s : state.sectionStates)
-            EXPECT_EQ (s, 0.0) << bad;
+        EXPECT_TRUE (allZero (state.sectionStates)) << bad;
         EXPECT_EQ (state.frequencyScale, scale) << bad;
         EXPECT_EQ (state.inputGain, gain) << bad;
         EXPECT_EQ (state.cutoff.current, 2000.0) << bad;
@@ -266,24 +246,15 @@ TEST (Elliptic, HugeInputStaysWithinTheImpulseResponseBound)
 {
     // |y| <= max|x| x sum|h| for any input of a linear filter.
     auto state = makeElliptic (48000.0, 3000.0, 3.0);
-    const auto h = impulseOf (state);
+    const auto h = measure::impulseResponseOf (state, 1 << 16);
     double l1 = 0.0;
     for (const double v : h)
         l1 += std::abs (v);
-    state.reset();
     const double amplitude = 1.0e6;
-    double peak = 0.0;
-    uint32_t seed = 12345;
-    for (int i = 0; i < 48000; ++i)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        const double x = (seed & 0x8000u) != 0 ? amplitude : -amplitude;
-        const double y = state.process (x);
-        ASSERT_TRUE (std::isfinite (y)) << "sample " << i;
-        peak = std::max (peak, std::abs (y));
-    }
-    EXPECT_LE (peak, amplitude * l1 * (1.0 + 1e-9));
-    EXPECT_GT (peak, amplitude * 0.5);
+    const auto run = runRandomSigns (state, amplitude, 48000);
+    EXPECT_EQ (run.firstNonFinite, -1);
+    EXPECT_LE (run.peak, amplitude * l1 * (1.0 + 1e-9));
+    EXPECT_GT (run.peak, amplitude * 0.5);
 }
 
 TEST (Elliptic, AudioRateCutoffSweepsStayBounded)
@@ -291,19 +262,9 @@ TEST (Elliptic, AudioRateCutoffSweepsStayBounded)
     for (const double rate : { 8000.0, 44100.0, 768000.0 })
     {
         auto state = makeElliptic (rate, 1000.0, 3.0);
-        double peak = 0.0;
-        const auto n = static_cast<int> (rate);
-        for (int i = 0; i < n; ++i)
-        {
-            // Smoothed sweep over 20 Hz .. 20 kHz at 80 Hz, then raw jumps on the current value.
-            state.cutoff.target = 632.0 * std::pow (31.6, std::sin (twoPi * 80.0 * i / rate));
-            if (i > n / 2)
-                state.cutoff.current = (i % 2 == 0) ? 20.0 : 20000.0;
-            const double y = state.process (std::sin (twoPi * 440.0 * i / rate));
-            ASSERT_TRUE (std::isfinite (y)) << "rate " << rate << " sample " << i;
-            peak = std::max (peak, std::abs (y));
-        }
-        EXPECT_LT (peak, 20.0) << "rate " << rate;
+        const auto run = runAudioRateCutoffSweep (state, rate);
+        EXPECT_EQ (run.firstNonFinite, -1) << "rate " << rate;
+        EXPECT_LT (run.peak, 20.0) << "rate " << rate;
     }
 }
 
@@ -315,16 +276,15 @@ TEST (Elliptic, FactorChangeResetsSnapsAndDesignsForTheTarget)
     state.cutoff.target = 5000.0;
     state.rippleDb.target = 2.0;
     const auto before = allocation::count();
-    state.applyProcessingRate (96000.0, smoothingFor (96000.0));
+    state.applyProcessingRate (96000.0, smoothingCoefficientFor (96000.0));
     EXPECT_EQ (allocation::count(), before);
 
     EXPECT_EQ (state.processingRate, 96000.0);
-    EXPECT_EQ (state.smoothingCoefficient, smoothingFor (96000.0));
+    EXPECT_EQ (state.smoothingCoefficient, smoothingCoefficientFor (96000.0));
     EXPECT_EQ (state.cutoff.current, 5000.0);
     EXPECT_EQ (state.rippleDb.current, 2.0);
     EXPECT_EQ (state.designedRippleDb, 2.0);
-    for (const double s : state.sectionStates)
-        EXPECT_EQ (s, 0.0);
-    const auto h = impulseOf (state);
+    EXPECT_TRUE (allZero (state.sectionStates));
+    const auto h = measure::impulseResponseOf (state, 1 << 16);
     EXPECT_NEAR (measure::gainDbAt (h, 5000.0, 96000.0), -2.0, 1e-6);
 }

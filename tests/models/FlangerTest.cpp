@@ -1,7 +1,13 @@
 #include "FlangerState.h"
 #include "MathConstants.h"
 #include "ModelStateBank.h"
+
+#include "BarberMotion.h"
+#include "FrequencyResponse.h"
+#include "QuadratureNetworkResponse.h"
+#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
+#include "StressRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +20,6 @@
 
 namespace
 {
-double smoothingFor (double rate)
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * rate));
-}
-
 struct FlangerSettings
 {
     double rate = 48000.0;
@@ -45,7 +46,7 @@ FlangerState makeFlanger (const FlangerSettings& settings, double startPhase = 0
     FlangerState flanger;
     setTargets (flanger, settings);
     flanger.startPhase = startPhase;
-    flanger.applyProcessingRate (settings.rate, smoothingFor (settings.rate));
+    flanger.applyProcessingRate (settings.rate, smoothingCoefficientFor (settings.rate));
     return flanger;
 }
 
@@ -53,23 +54,6 @@ FlangerState makeFlanger (const FlangerSettings& settings, double startPhase = 0
 FlangerSettings comb (double rate, double cutoffHz, double feedback)
 {
     return { rate, cutoffHz, feedback, 0.0, 0.0 };
-}
-
-std::vector<double> impulseResponse (FlangerState flanger, size_t length)
-{
-    std::vector<double> response (length);
-    for (size_t i = 0; i < length; ++i)
-        response[i] = flanger.process (i == 0 ? 1.0 : 0.0);
-    return response;
-}
-
-std::complex<double> responseAt (const std::vector<double>& response, double frequencyHz, double rate)
-{
-    const auto z = std::polar (1.0, -twoPi * frequencyHz / rate);
-    std::complex<double> sum = 0.0;
-    for (auto it = response.rbegin(); it != response.rend(); ++it)
-        sum = sum * z + *it;
-    return sum;
 }
 
 // Response of the Catmull-Rom read at a total delay of d samples: the four cubic basis weights
@@ -92,41 +76,6 @@ double combGain (double delaySamples, double feedback, double frequencyHz, doubl
     const auto delay = catmullRomDelay (delaySamples, twoPi * frequencyHz / rate);
     return std::abs ((1.0 + delay) / (2.0 * (1.0 - feedback * delay)));
 }
-// Bilinear transform variable s = (z - 1) / (z + 1) on the unit circle at f.
-std::complex<double> bilinearS (double frequencyHz, double rate)
-{
-    const auto z = std::polar (1.0, twoPi * frequencyHz / rate);
-    return (z - 1.0) / (z + 1.0);
-}
-
-// A chain of bilinear all-passes (g - s) / (g + s), g = c / (1 - c) from each coefficient c.
-std::complex<double> chainResponse (const std::array<double, 6>& coefficients, double frequencyHz, double rate)
-{
-    const auto s = bilinearS (frequencyHz, rate);
-    std::complex<double> h = 1.0;
-    for (const double c : coefficients)
-    {
-        const double g = c / (1.0 - c);
-        h *= (g - s) / (g + s);
-    }
-    return h;
-}
-
-// The band limiter: a bilinear low-pass at the upper edge times a high-pass at the lower edge.
-std::complex<double> bandLimiterResponse (const BandLimiter& limiter, double frequencyHz, double rate)
-{
-    const auto s = bilinearS (frequencyHz, rate);
-    const double gHi = limiter.upperCoefficient / (1.0 - limiter.upperCoefficient);
-    const double gLo = limiter.lowerCoefficient / (1.0 - limiter.lowerCoefficient);
-    return gHi / (s + gHi) * s / (s + gLo);
-}
-
-double quadratureError (const PhaseDifferenceNetwork& network, double frequencyHz, double rate)
-{
-    return std::arg (chainResponse (network.coefficientsA, frequencyHz, rate) /
-                     chainResponse (network.coefficientsB, frequencyHz, rate)) -
-           halfPi;
-}
 } // namespace
 
 // A delay of d = r / (2 cutoff) puts zeros of 1 + z^-d at the odd multiples of the cutoff and
@@ -140,8 +89,8 @@ TEST (Comb, NotchesAtOddAndPeaksAtEvenMultiplesOfTheCutoff)
     for (const auto& c : { Case{ 48000.0, 1000.0, 0.0 }, Case{ 48000.0, 1000.0, 0.95 }, Case{ 44100.0, 441.0, 0.5 },
                            Case{ 96000.0, 200.0, 0.9 }, Case{ 8000.0, 100.0, 0.95 } })
     {
-        const auto response = impulseResponse (makeFlanger (comb (c.rate, c.cutoffHz, c.feedback)), 1 << 17);
-        const auto gain = [&] (double f) { return std::abs (responseAt (response, f, c.rate)); };
+        const auto response = measure::impulseResponseOf (makeFlanger (comb (c.rate, c.cutoffHz, c.feedback)), 1 << 17);
+        const auto gain = [&] (double f) { return std::abs (measure::responseAt (response, f, c.rate)); };
         for (const double harmonic : { 1.0, 3.0, 5.0 })
             EXPECT_LT (measure::toDb (gain (harmonic * c.cutoffHz)), -120.0)
                 << "rate " << c.rate << " cutoff " << c.cutoffHz << " fb " << c.feedback << " notch " << harmonic;
@@ -167,8 +116,8 @@ TEST (Comb, FractionalDelayNotchDepthFollowsTheCubicRead)
     for (const double delay : { 10.5, 10.25, 24.75, 60.5, 240.5, 3.5 })
     {
         const double cutoff = rate / (2.0 * delay);
-        const auto response = impulseResponse (makeFlanger (comb (rate, cutoff, 0.0)), 4096);
-        const double measured = std::abs (responseAt (response, cutoff, rate));
+        const auto response = measure::impulseResponseOf (makeFlanger (comb (rate, cutoff, 0.0)), 4096);
+        const double measured = std::abs (measure::responseAt (response, cutoff, rate));
         const double expected = combGain (delay, 0.0, cutoff, rate);
         EXPECT_NEAR (measure::toDb (measured), measure::toDb (expected), 0.01) << "delay " << delay;
 
@@ -191,10 +140,11 @@ TEST (Comb, DelayIsHeldBetweenThreeSamplesAndSixtyMilliseconds)
                            Case{ 44100.0, 1.0, 0.06 * 44100.0 - 4.0 }, // below the 20 Hz the processor allows
                            Case{ 44100.0, 20.0, 1102.5 } })
     {
-        const auto response = impulseResponse (makeFlanger (comb (c.rate, c.cutoffHz, 0.0)), 4096);
+        const auto response = measure::impulseResponseOf (makeFlanger (comb (c.rate, c.cutoffHz, 0.0)), 4096);
         const double notchHz = c.rate / (2.0 * c.expectedDelay);
         EXPECT_EQ (response[0], 0.5);
-        EXPECT_LT (measure::toDb (std::abs (responseAt (response, notchHz, c.rate))), -60.0) << "cutoff " << c.cutoffHz;
+        EXPECT_LT (measure::toDb (std::abs (measure::responseAt (response, notchHz, c.rate))), -60.0)
+            << "cutoff " << c.cutoffHz;
     }
 }
 
@@ -216,7 +166,7 @@ TEST (Flanger, SweepsTheDelayOverTheDepthAtTheLfoRate)
         for (auto& record : bank.flangerStates)
             setTargets (record, { c.rate, c.cutoffHz, 0.0, c.lfoHz, c.depth });
         bank.reserveDelayLines (c.rate);
-        bank.applyProcessingRate (c.rate, smoothingFor (c.rate));
+        bank.applyProcessingRate (c.rate, smoothingCoefficientFor (c.rate));
         auto& flanger = bank.flangerStates[c.channel];
 
         const double baseDelay = c.rate / (2.0 * c.cutoffHz);
@@ -261,25 +211,7 @@ TEST (BarberFlange, MovesACopyOfTheToneSteadilyInTheSetDirection)
                            Case{ 8000.0, 500.0, 7.5, 200.0, true } })
     {
         auto flanger = makeFlanger ({ c.rate, c.cutoffHz, 0.0, c.shiftHz, 1.0, true, c.down });
-        const auto settle = static_cast<size_t> (0.2 * c.rate);
-        const auto measured = static_cast<size_t> (std::max (1.0, 32.0 / c.shiftHz) * c.rate);
-        std::vector<double> out (settle + measured);
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = flanger.process (std::sin (twoPi * c.toneHz * static_cast<double> (i) / c.rate));
-
-        const double direction = c.down ? -1.0 : 1.0;
-        const double movedHz = c.toneHz + direction * c.shiftHz, imageHz = c.toneHz - direction * c.shiftHz;
-        const double step = 0.125 * c.shiftHz;
-        const double found =
-            measure::strongestFrequency (out, c.rate, movedHz - 3.0 * step, movedHz + 3.0 * step, step, settle);
-        EXPECT_NEAR (found, movedHz, 0.5 * step) << "rate " << c.rate << " shift " << c.shiftHz << " down " << c.down;
-
-        const double error = quadratureError (flanger.network, c.toneHz, c.rate);
-        const double moved = measure::amplitudeAt (out, movedHz, c.rate, settle);
-        const double image = measure::amplitudeAt (out, imageHz, c.rate, settle);
-        EXPECT_NEAR (measure::amplitudeAt (out, c.toneHz, c.rate, settle), 0.5, 1.0e-3) << "rate " << c.rate;
-        EXPECT_NEAR (moved, 0.5 * std::cos (0.5 * error), 1.0e-3) << "rate " << c.rate << " down " << c.down;
-        EXPECT_LT (measure::toDb (image / moved), -40.0) << "rate " << c.rate << " down " << c.down;
+        expectToneMovedSteadily (flanger, c.rate, c.toneHz, c.shiftHz, c.down);
     }
 }
 
@@ -294,7 +226,7 @@ TEST (BarberFlange, StandingRotationMatchesTheLoopTransferFunction)
         for (const double feedback : { 0.0, 0.6, 0.95 })
         {
             auto flanger = makeFlanger ({ rate, cutoff, feedback, 0.0, 1.0, true, false }, startPhase);
-            const auto response = impulseResponse (flanger, 1 << 16);
+            const auto response = measure::impulseResponseOf (flanger, 1 << 16);
             const double delay = rate / (2.0 * cutoff);
             for (const double f : { 40.0, 250.0, 1000.0, 1700.0, 6000.0, 15000.0 })
             {
@@ -303,7 +235,7 @@ TEST (BarberFlange, StandingRotationMatchesTheLoopTransferFunction)
                 const auto delayed = rotation * std::polar (1.0, -twoPi * f * delay / rate);
                 const auto limiter = bandLimiterResponse (flanger.bandLimiter, f, rate);
                 const auto expected = (1.0 + delayed) / (2.0 * (1.0 - feedback * limiter * delayed));
-                EXPECT_NEAR (std::abs (responseAt (response, f, rate) - expected), 0.0, 1.0e-9)
+                EXPECT_NEAR (std::abs (measure::responseAt (response, f, rate) - expected), 0.0, 1.0e-9)
                     << "start phase " << startPhase << " fb " << feedback << " at " << f;
             }
             flanger.process (1.0);
@@ -372,18 +304,13 @@ TEST (Flanger, NonFiniteInputSilencesOneSampleThenRunsAsIfJustReset)
                 flanger.process (std::sin (0.05 * i));
 
             EXPECT_EQ (flanger.process (bad), 0.0) << bad;
-            EXPECT_TRUE (
-                std::all_of (flanger.delayLine.begin(), flanger.delayLine.end(), [] (double v) { return v == 0.0; }));
+            EXPECT_TRUE (allZero (flanger.delayLine)) << bad;
             EXPECT_EQ (flanger.writeCounter, 0u);
             EXPECT_EQ (flanger.lfoPhase, halfPi);
             EXPECT_EQ (flanger.barberPhase, halfPi);
 
             auto fresh = makeFlanger (settings, halfPi);
-            for (int i = 0; i < 3000; ++i)
-            {
-                const double x = std::sin (0.03 * i);
-                ASSERT_EQ (flanger.process (x), fresh.process (x)) << "barber " << barber << " sample " << i;
-            }
+            EXPECT_EQ (firstDifferingSample (flanger, fresh, 3000, 0.03), -1) << bad << " barber " << barber;
         }
     }
 }
@@ -406,25 +333,10 @@ TEST (Flanger, StaysFiniteAndBoundedUnderStress)
            Case{ "8 kHz", 8000.0, 1.0, 50.0, true, true }, Case{ "768 kHz", 768000.0, 1.0, 20.0, false, true } })
     {
         auto flanger = makeFlanger ({ c.rate, c.cutoffHz, 0.95, 20.0, 1.0, c.barber, false });
-        uint32_t seed = 4321;
-        double peak = 0.0;
-        bool finite = true;
-        const auto length = static_cast<int> (c.rate);
-        for (int i = 0; i < length; ++i)
-        {
-            if (c.sweepCutoff)
-                flanger.cutoff.target = (i / 24) % 2 == 0 ? 20.0 : 20000.0;
-            seed ^= seed << 13;
-            seed ^= seed >> 17;
-            seed ^= seed << 5;
-            const double x = c.amplitude * (static_cast<double> (seed) / 4294967296.0 * 2.0 - 1.0);
-            const double y = flanger.process (x);
-            finite = finite && std::isfinite (y);
-            peak = std::max (peak, std::abs (y));
-        }
-        EXPECT_TRUE (finite) << c.name;
-        EXPECT_LT (peak, 200.0 * c.amplitude) << c.name;
-        EXPECT_GT (peak, 0.1 * c.amplitude) << c.name;
+        const auto run = runNoiseStress (flanger, c.rate, c.amplitude, c.sweepCutoff, 4321);
+        EXPECT_EQ (run.firstNonFinite, -1) << c.name;
+        EXPECT_LT (run.peak, 200.0 * c.amplitude) << c.name;
+        EXPECT_GT (run.peak, 0.1 * c.amplitude) << c.name;
     }
 }
 
@@ -445,7 +357,7 @@ TEST (Flanger, RingSizeFollowsTheRateWithoutReallocating)
     const double* storage = flanger.delayLine.data();
     for (const double rate : { 48000.0, 192000.0, 8000.0, 96000.0 })
     {
-        flanger.applyProcessingRate (rate, smoothingFor (rate));
+        flanger.applyProcessingRate (rate, smoothingCoefficientFor (rate));
         EXPECT_EQ (flanger.delayLine.data(), storage) << "rate " << rate;
         EXPECT_EQ (flanger.delayLine.size(), FlangerState::delayLineLengthFor (rate)) << "rate " << rate;
         EXPECT_EQ (flanger.indexMask, flanger.delayLine.size() - 1) << "rate " << rate;
@@ -460,8 +372,8 @@ TEST (Comb, FirstNotchSitsOnTheCutoffAtEveryRate)
     {
         for (const double cutoff : { 20.0, 1000.0 })
         {
-            const auto response = impulseResponse (makeFlanger (comb (rate, cutoff, 0.5)), 1 << 17);
-            const double depthDb = measure::toDb (std::abs (responseAt (response, cutoff, rate)));
+            const auto response = measure::impulseResponseOf (makeFlanger (comb (rate, cutoff, 0.5)), 1 << 17);
+            const double depthDb = measure::toDb (std::abs (measure::responseAt (response, cutoff, rate)));
             EXPECT_LT (depthDb, -40.0) << "rate " << rate << " cutoff " << cutoff;
         }
     }

@@ -1,23 +1,21 @@
 #include "MathConstants.h"
 #include "ModelStateBank.h"
 #include "PhaserState.h"
+
+#include "FrequencyResponse.h"
+#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
+#include "StressRuns.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <limits>
 #include <vector>
 
 namespace
 {
-double smoothingFor (double rate)
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * rate));
-}
-
 struct PhaserSettings
 {
     double rate = 48000.0;
@@ -40,30 +38,24 @@ PhaserState makePhaser (const PhaserSettings& settings, double startPhase = 0.0)
     PhaserState phaser;
     setTargets (phaser, settings);
     phaser.startPhase = startPhase;
-    phaser.applyProcessingRate (settings.rate, smoothingFor (settings.rate));
+    phaser.applyProcessingRate (settings.rate, smoothingCoefficientFor (settings.rate));
     return phaser;
 }
 
 // Impulse response, cut where its tail has decayed below 1e-15 of its peak.
-std::vector<double> impulseResponse (PhaserState phaser, size_t length)
+std::vector<double> impulseResponse (const PhaserState& phaser, size_t length)
 {
-    std::vector<double> response (length);
-    for (size_t i = 0; i < length; ++i)
-        response[i] = phaser.process (i == 0 ? 1.0 : 0.0);
+    auto response = measure::impulseResponseOf (phaser, length);
     const double floor = 1.0e-15 * measure::peakAbs (response);
     while (response.size() > 1 && std::abs (response.back()) < floor)
         response.pop_back();
     return response;
 }
 
-// Magnitude of the transfer function at f, from the impulse response (Horner in z^-1).
+// Magnitude of the transfer function at f, from the impulse response.
 double magnitudeAt (const std::vector<double>& response, double frequencyHz, double rate)
 {
-    const auto z = std::polar (1.0, -twoPi * frequencyHz / rate);
-    std::complex<double> sum = 0.0;
-    for (auto it = response.rbegin(); it != response.rend(); ++it)
-        sum = sum * z + *it;
-    return std::abs (sum);
+    return std::abs (measure::responseAt (response, frequencyHz, rate));
 }
 
 // Golden-section search for the minimum (or maximum) of a unimodal function on [lo, hi].
@@ -190,7 +182,7 @@ TEST (Phaser, EnvelopeRepeatsAtTheLfoRateWithTheRightChannelAQuarterCycleAhead)
     ModelStateBank bank;
     for (auto& phaser : bank.phaserStates)
         setTargets (phaser, { rate, 1000.0, 0.5, lfoHz, 0.7 });
-    bank.applyProcessingRate (rate, smoothingFor (rate));
+    bank.applyProcessingRate (rate, smoothingCoefficientFor (rate));
 
     const size_t blockLength = 480; // 10 ms
     const size_t blocksPerCycle = 100;
@@ -252,7 +244,7 @@ TEST (Phaser, StoppedLfoHoldsEachChannelAtItsStartPhase)
     ModelStateBank bank;
     for (auto& phaser : bank.phaserStates)
         setTargets (phaser, { rate, cutoff, 0.0, 0.0, depth });
-    bank.applyProcessingRate (rate, smoothingFor (rate));
+    bank.applyProcessingRate (rate, smoothingCoefficientFor (rate));
 
     const double expected[2] = { cutoff, cutoff * std::exp2 (3.0 * depth) };
     for (size_t channel = 0; channel < 2; ++channel)
@@ -274,16 +266,11 @@ TEST (Phaser, NonFiniteInputSilencesOneSampleThenRunsAsIfJustReset)
             phaser.process (std::sin (0.05 * i));
 
         EXPECT_EQ (phaser.process (bad), 0.0) << bad;
-        for (const double s : phaser.allpassStates)
-            EXPECT_EQ (s, 0.0) << bad;
+        EXPECT_TRUE (allZero (phaser.allpassStates)) << bad;
         EXPECT_EQ (phaser.phase, halfPi) << bad;
 
         auto fresh = makePhaser (settings, halfPi);
-        for (int i = 0; i < 1000; ++i)
-        {
-            const double x = std::sin (0.03 * i);
-            ASSERT_EQ (phaser.process (x), fresh.process (x)) << bad << " sample " << i;
-        }
+        EXPECT_EQ (firstDifferingSample (phaser, fresh, 1000, 0.03), -1) << bad;
     }
 }
 
@@ -301,27 +288,12 @@ TEST (Phaser, StaysFiniteAndBoundedUnderStress)
            Case{ "768 kHz", 768000.0, 1.0, 20000.0, true } })
     {
         auto phaser = makePhaser ({ c.rate, c.cutoffHz, 0.95, 20.0, 1.0 });
-        uint32_t seed = 12345;
-        double peak = 0.0;
-        bool finite = true;
-        const auto length = static_cast<int> (c.rate);
-        for (int i = 0; i < length; ++i)
-        {
-            if (c.sweepCutoff)
-                phaser.cutoff.target = (i / 24) % 2 == 0 ? 20.0 : 20000.0;
-            seed ^= seed << 13;
-            seed ^= seed >> 17;
-            seed ^= seed << 5;
-            const double x = c.amplitude * (static_cast<double> (seed) / 4294967296.0 * 2.0 - 1.0);
-            const double y = phaser.process (x);
-            finite = finite && std::isfinite (y);
-            peak = std::max (peak, std::abs (y));
-        }
-        EXPECT_TRUE (finite) << c.name;
+        const auto run = runNoiseStress (phaser, c.rate, c.amplitude, c.sweepCutoff, 12345);
+        EXPECT_EQ (run.firstNonFinite, -1) << c.name;
         // A loop gain of 0.95 around unit-magnitude all-passes cannot exceed 1 / (1 - 0.95) in gain;
         // a swept loop can ring above that, but not by orders of magnitude.
-        EXPECT_LT (peak, 200.0 * c.amplitude) << c.name;
-        EXPECT_GT (peak, 0.1 * c.amplitude) << c.name;
+        EXPECT_LT (run.peak, 200.0 * c.amplitude) << c.name;
+        EXPECT_GT (run.peak, 0.1 * c.amplitude) << c.name;
     }
 }
 

@@ -1,56 +1,29 @@
 #include "MathConstants.h"
 #include "ModelStateBank.h"
 #include "ShifterState.h"
+
+#include "QuadratureNetworkResponse.h"
+#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
+#include "StressRuns.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <cstdint>
 #include <limits>
-#include <vector>
 
 namespace
 {
-double smoothingFor (double rate)
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * rate));
-}
-
 ShifterState makeShifter (double rate, double shiftHz, double feedback, double startPhase = 0.0)
 {
     ShifterState shifter;
     shifter.shift.target = shiftHz;
     shifter.feedback.target = feedback;
     shifter.startPhase = startPhase;
-    shifter.applyProcessingRate (rate, smoothingFor (rate));
+    shifter.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     return shifter;
-}
-
-template <typename Record>
-std::vector<double> toneResponse (Record& record, double frequencyHz, double rate, size_t length)
-{
-    std::vector<double> out (length);
-    for (size_t i = 0; i < length; ++i)
-        out[i] = record.process (std::sin (twoPi * frequencyHz * static_cast<double> (i) / rate));
-    return out;
-}
-
-// Complex amplitude of the component at f (Hann window, gain corrected), for phase comparisons.
-std::complex<double> phasorAt (const std::vector<double>& signal, double frequencyHz, double rate, size_t start)
-{
-    const size_t n = signal.size() - start;
-    std::complex<double> sum = 0.0;
-    double windowSum = 0.0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        const double w = 0.5 - 0.5 * std::cos (twoPi * static_cast<double> (i) / static_cast<double> (n - 1));
-        sum += w * signal[start + i] * std::polar (1.0, -twoPi * frequencyHz * static_cast<double> (start + i) / rate);
-        windowSum += w;
-    }
-    return 2.0 * sum / windowSum;
 }
 
 // Gain of a bilinear one-pole at f: low-pass Tc / |Tc + j Tf|, high-pass Tf / |Tc + j Tf|.
@@ -70,32 +43,6 @@ double preFilterGain (double frequencyHz, double shiftHz, double rate)
         return onePoleGain (frequencyHz, std::min (0.4 * rate, -shiftHz), rate, true);
     return 1.0;
 }
-
-// Band limiter gain from its designed edge coefficients c = T / (1 + T).
-double bandLimiterGain (const BandLimiter& limiter, double frequencyHz, double rate)
-{
-    const double tf = std::tan (pi * frequencyHz / rate);
-    const double tHi = limiter.upperCoefficient / (1.0 - limiter.upperCoefficient);
-    const double tLo = limiter.lowerCoefficient / (1.0 - limiter.lowerCoefficient);
-    return tHi / std::hypot (tf, tHi) * tf / std::hypot (tf, tLo);
-}
-
-// How far the two chains' phase difference departs from 90 degrees at f, from their designed
-// coefficients (each stage the bilinear all-pass (g - s) / (g + s), g = c / (1 - c)).
-double quadratureError (const PhaseDifferenceNetwork& network, double frequencyHz, double rate)
-{
-    const auto z = std::polar (1.0, twoPi * frequencyHz / rate);
-    const auto s = (z - 1.0) / (z + 1.0);
-    std::complex<double> a = 1.0, b = 1.0;
-    for (size_t i = 0; i < 6; ++i)
-    {
-        const double ga = network.coefficientsA[i] / (1.0 - network.coefficientsA[i]);
-        const double gb = network.coefficientsB[i] / (1.0 - network.coefficientsB[i]);
-        a *= (ga - s) / (ga + s);
-        b *= (gb - s) / (gb + s);
-    }
-    return std::arg (a / b) - halfPi;
-}
 } // namespace
 
 // A rotation of the two quadrature outputs by a phase turning at the shift rate moves a tone
@@ -114,7 +61,7 @@ TEST (Shifter, MovesAToneByTheShiftAndSuppressesTheOtherSideband)
     {
         auto shifter = makeShifter (c.rate, c.shiftHz, 0.0);
         const auto settle = static_cast<size_t> (0.2 * c.rate);
-        const auto out = toneResponse (shifter, c.toneHz, c.rate, settle + static_cast<size_t> (c.rate));
+        const auto out = measure::toneResponse (shifter, c.toneHz, c.rate, settle + static_cast<size_t> (c.rate));
 
         const double wantedHz = c.toneHz + c.shiftHz, imageHz = c.toneHz - c.shiftHz;
         const double found = measure::strongestFrequency (out, c.rate, wantedHz - 20.0, wantedHz + 20.0, 0.25, settle);
@@ -149,7 +96,7 @@ TEST (Shifter, FeedbackBuildsALadderOfPartialsOneShiftApart)
     {
         auto shifter = makeShifter (c.rate, c.shiftHz, c.feedback);
         const auto settle = static_cast<size_t> (0.5 * c.rate);
-        const auto out = toneResponse (shifter, c.toneHz, c.rate, settle + static_cast<size_t> (c.rate));
+        const auto out = measure::toneResponse (shifter, c.toneHz, c.rate, settle + static_cast<size_t> (c.rate));
 
         double expected = preFilterGain (c.toneHz, c.shiftHz, c.rate);
         for (int k = 1; k <= 6; ++k)
@@ -159,7 +106,7 @@ TEST (Shifter, FeedbackBuildsALadderOfPartialsOneShiftApart)
             const double measured = measure::amplitudeAt (out, partialHz, c.rate, settle);
             EXPECT_NEAR (measure::toDb (measured), measure::toDb (expected), 0.03 + 0.015 * k)
                 << "shift " << c.shiftHz << " fb " << c.feedback << " partial " << k << " at " << partialHz;
-            expected *= c.feedback * bandLimiterGain (shifter.bandLimiter, partialHz, c.rate) *
+            expected *= c.feedback * std::abs (bandLimiterResponse (shifter.bandLimiter, partialHz, c.rate)) *
                         preFilterGain (partialHz, c.shiftHz, c.rate);
         }
         // Nothing moves the other way.
@@ -178,13 +125,13 @@ TEST (Shifter, RightChannelRotationLeadsByAQuarterTurn)
         ModelStateBank bank;
         for (auto& shifter : bank.shifterStates)
             shifter.shift.target = shiftHz;
-        bank.applyProcessingRate (rate, smoothingFor (rate));
+        bank.applyProcessingRate (rate, smoothingCoefficientFor (rate));
 
         const auto settle = static_cast<size_t> (0.1 * rate);
-        const auto left = toneResponse (bank.shifterStates[0], toneHz, rate, settle + 24000);
-        const auto right = toneResponse (bank.shifterStates[1], toneHz, rate, settle + 24000);
-        const auto ratio =
-            phasorAt (right, toneHz + shiftHz, rate, settle) / phasorAt (left, toneHz + shiftHz, rate, settle);
+        const auto left = measure::toneResponse (bank.shifterStates[0], toneHz, rate, settle + 24000);
+        const auto right = measure::toneResponse (bank.shifterStates[1], toneHz, rate, settle + 24000);
+        const auto ratio = measure::phasorAt (right, toneHz + shiftHz, rate, settle) /
+                           measure::phasorAt (left, toneHz + shiftHz, rate, settle);
         EXPECT_NEAR (std::abs (ratio), 1.0, 1.0e-3) << "shift " << shiftHz;
         EXPECT_NEAR (std::arg (ratio), halfPi, 1.0e-3) << "shift " << shiftHz;
     }
@@ -238,11 +185,7 @@ TEST (Shifter, NonFiniteInputSilencesOneSampleThenRunsAsIfJustReset)
         EXPECT_EQ (shifter.phase, halfPi);
 
         auto fresh = makeShifter (48000.0, -700.0, 0.9, halfPi);
-        for (int i = 0; i < 1000; ++i)
-        {
-            const double x = std::sin (0.03 * i);
-            ASSERT_EQ (shifter.process (x), fresh.process (x)) << bad << " sample " << i;
-        }
+        EXPECT_EQ (firstDifferingSample (shifter, fresh, 1000, 0.03), -1) << bad;
     }
 }
 
@@ -266,30 +209,19 @@ TEST (Shifter, StaysFiniteAndBoundedUnderStress)
            Case{ "768 kHz", 768000.0, 1.0, 2000.0, 0, 200.0 } })
     {
         auto shifter = makeShifter (c.rate, c.shiftHz, 0.95);
-        uint32_t seed = 777;
-        const auto nextRandom = [&seed]
-        {
-            seed ^= seed << 13;
-            seed ^= seed >> 17;
-            seed ^= seed << 5;
-            return static_cast<double> (seed) / 4294967296.0 * 2.0 - 1.0;
-        };
-        double peak = 0.0;
-        bool finite = true;
-        const auto length = static_cast<int> (2.0 * c.rate);
-        for (int i = 0; i < length; ++i)
-        {
-            if (c.automationBlock > 0 && i % c.automationBlock == 0)
-                shifter.shift.target = 2000.0 * nextRandom();
-            if (c.modulationHz > 0.0)
-                shifter.shift.target = 2000.0 * std::sin (twoPi * c.modulationHz * i / c.rate);
-            const double y = shifter.process (c.amplitude * nextRandom());
-            finite = finite && std::isfinite (y);
-            peak = std::max (peak, std::abs (y));
-        }
-        EXPECT_TRUE (finite) << c.name;
-        EXPECT_LT (peak, 100.0 * c.amplitude) << c.name;
-        EXPECT_GT (peak, 0.1 * c.amplitude) << c.name;
+        XorshiftNoise noise{ 777 };
+        const auto run = runStress (
+            shifter, static_cast<int> (2.0 * c.rate), [&] (int) { return c.amplitude * noise.next(); },
+            [&] (int i)
+            {
+                if (c.automationBlock > 0 && i % c.automationBlock == 0)
+                    shifter.shift.target = 2000.0 * noise.next();
+                if (c.modulationHz > 0.0)
+                    shifter.shift.target = 2000.0 * std::sin (twoPi * c.modulationHz * i / c.rate);
+            });
+        EXPECT_EQ (run.firstNonFinite, -1) << c.name;
+        EXPECT_LT (run.peak, 100.0 * c.amplitude) << c.name;
+        EXPECT_GT (run.peak, 0.1 * c.amplitude) << c.name;
     }
 }
 
@@ -307,7 +239,7 @@ struct FlipRun
 FlipRun runShiftFlips (double rate, double feedback, int togglePeriod, double sweepHz, double seconds)
 {
     auto shifter = makeShifter (rate, 0.0, feedback);
-    uint32_t seed = 777;
+    XorshiftNoise noise{ 777 };
     FlipRun run;
     double inputEnergy = 0.0, outputEnergy = 0.0;
     const auto length = static_cast<int> (seconds * rate);
@@ -317,10 +249,7 @@ FlipRun runShiftFlips (double rate, double feedback, int togglePeriod, double sw
             shifter.shift.target = (i / togglePeriod) % 2 == 0 ? 2000.0 : -2000.0;
         else
             shifter.shift.target = 2000.0 * std::sin (twoPi * sweepHz * i / rate);
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        const double x = static_cast<double> (seed) / 4294967296.0 * 2.0 - 1.0;
+        const double x = noise.next();
 
         const double before = shifter.shift.current;
         const double y = shifter.process (x);

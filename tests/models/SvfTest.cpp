@@ -2,7 +2,9 @@
 #include "Noise.h"
 #include "SvfState.h"
 
+#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
+#include "SvfModes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +19,6 @@ namespace
 constexpr double pi = 3.141592653589793;
 using Complex = std::complex<double>;
 
-double smoothingFor (double rate)
-{
-    return 1.0 - std::exp (-1.0 / (0.005 * rate));
-}
-
 SvfState makeSvf (double rate, double cutoffHz, double resonance, SvfMode mode, int iterations)
 {
     SvfState state;
@@ -29,7 +26,7 @@ SvfState makeSvf (double rate, double cutoffHz, double resonance, SvfMode mode, 
     state.resonance.target = resonance;
     state.svfMode = static_cast<int32_t> (mode);
     state.iterations = iterations;
-    state.applyProcessingRate (rate, smoothingFor (rate));
+    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     return state;
 }
 
@@ -114,23 +111,6 @@ double zeroCrossingFrequency (const std::vector<double>& signal, double rate, si
     return cycles > 0 ? rate * cycles / (last - first) : 0.0;
 }
 
-const char* modeName (SvfMode mode)
-{
-    switch (mode)
-    {
-        case SvfMode::lowPass:
-            return "low-pass";
-        case SvfMode::bandPass:
-            return "band-pass";
-        case SvfMode::highPass:
-            return "high-pass";
-        case SvfMode::notch:
-            return "notch";
-    }
-    return "?";
-}
-
-constexpr SvfMode allModes[] = { SvfMode::lowPass, SvfMode::bandPass, SvfMode::highPass, SvfMode::notch };
 constexpr int iterationCounts[] = { 0, 4, 12 }; // draft, normal, ultra
 
 // The solve as it stood before Draft fell back on Newton: the secant prediction, then exactly
@@ -222,7 +202,7 @@ TEST (SvfState, SmallSignalResponsesAreTheLinearStateVariableFilter)
     for (const double resonance : { 0.0, 0.3, 0.6, 0.85 })
     {
         const double h = dampingFor (resonance);
-        for (const auto mode : allModes)
+        for (const auto mode : allSvfModes)
         {
             for (const int iterations : { 0, 12 })
             {
@@ -232,7 +212,7 @@ TEST (SvfState, SmallSignalResponsesAreTheLinearStateVariableFilter)
                     const double omega = std::tan (pi * f / rate) / std::tan (pi * cutoff / rate);
                     const double expected = std::abs (linearResponse (mode, h, omega));
                     const double measured = smallSignalGain (state, f, rate);
-                    const auto where = ::testing::Message() << "resonance " << resonance << " " << modeName (mode)
+                    const auto where = ::testing::Message() << "resonance " << resonance << " " << svfModeName (mode)
                                                             << " iterations " << iterations << " at " << f << " Hz";
                     if (mode == SvfMode::notch && f == cutoff)
                     {
@@ -299,7 +279,7 @@ TEST (SvfState, SelfOscillationIsBoundedAtTheCutoffWithTheDescribingFunctionLeve
                 const size_t start = out.size() / 2;
                 const auto where = ::testing::Message()
                                    << "rate " << c.rate << " cutoff " << c.cutoffHz << " resonance " << c.resonance
-                                   << " iterations " << iterations << " " << modeName (mode);
+                                   << " iterations " << iterations << " " << svfModeName (mode);
                 const double f = zeroCrossingFrequency (out, c.rate, start);
                 EXPECT_NEAR (f / c.cutoffHz, 1.0, 0.01) << where;
                 EXPECT_NEAR (measure::amplitudeAt (out, f, c.rate, start), expectedAmplitude, 0.02 * expectedAmplitude)
@@ -331,7 +311,7 @@ TEST (SvfState, BelowTheOscillationThresholdTheNoiseDiesAway)
 TEST (SvfState, NoiseEntersTheBandPassSolveOnlyFromItsOwnSeed)
 {
     const double rate = 48000.0, h = dampingFor (0.0), g = 1.0;
-    for (const auto mode : allModes)
+    for (const auto mode : allSvfModes)
     {
         auto state = makeSvf (rate, rate / 4.0, 0.0, mode, 12);
         ASSERT_EQ (state.noiseSeed, 0xa5a5a5a5u);
@@ -340,8 +320,8 @@ TEST (SvfState, NoiseEntersTheBandPassSolveOnlyFromItsOwnSeed)
         const double a = n / (1.0 + 2.0 * g * h + g * g);
         const double hp = -(2.0 * h + g) * a;
         const double expected[] = { g * g * hp, g * hp, hp, g * g * hp + hp };
-        EXPECT_NEAR (state.process (0.0), expected[static_cast<int> (mode)], 1e-18) << modeName (mode);
-        EXPECT_EQ (state.noiseSeed, seed) << modeName (mode);
+        EXPECT_NEAR (state.process (0.0), expected[static_cast<int> (mode)], 1e-18) << svfModeName (mode);
+        EXPECT_EQ (state.noiseSeed, seed) << svfModeName (mode);
     }
 }
 
@@ -366,12 +346,7 @@ TEST (SvfState, NonFiniteInputOutputsZeroZeroesMemoryAndRecovers)
             // exactly as a fresh record would.
             auto fresh = makeSvf (96000.0, 2000.0, 0.9, SvfMode::notch, iterations);
             fresh.noiseSeed = state.noiseSeed;
-            for (int i = 0; i < 200; ++i)
-            {
-                const double x = std::sin (0.05 * i);
-                ASSERT_EQ (state.process (x), fresh.process (x))
-                    << bad << " iterations " << iterations << " sample " << i;
-            }
+            EXPECT_EQ (firstDifferingSample (state, fresh, 200, 0.05), -1) << bad << " iterations " << iterations;
         }
     }
 }
@@ -391,7 +366,7 @@ TEST (SvfState, LargeInputStaysFiniteAndWithinTheInputLevel)
          { Case{ 96000.0, 1e9, 4 }, Case{ 96000.0, 1e9, 12 }, Case{ 8000.0, 1e6, 4 }, Case{ 768000.0, 1e6, 12 },
            Case{ 48000.0, 100.0, 0 }, Case{ 96000.0, 1e9, 0 }, Case{ 8000.0, 1e6, 0 } })
     {
-        for (const auto mode : allModes)
+        for (const auto mode : allSvfModes)
         {
             for (const double resonance : { 0.0, 1.0 })
             {
@@ -404,7 +379,7 @@ TEST (SvfState, LargeInputStaysFiniteAndWithinTheInputLevel)
                                                 std::sin (2.0 * pi * 110.0 * static_cast<double> (i) / c.rate));
                     EXPECT_LT (measure::peakAbs (out), 1.2 * c.amplitude + 3.0)
                         << "rate " << c.rate << " amplitude " << c.amplitude << " iterations " << c.iterations << " "
-                        << modeName (mode) << " resonance " << resonance << " cutoff " << cutoff;
+                        << svfModeName (mode) << " resonance " << resonance << " cutoff " << cutoff;
                 }
             }
         }
@@ -427,7 +402,7 @@ TEST (SvfState, AudioRateSweepsStayBounded)
            Case{ 192000.0, 12 }, Case{ 768000.0, 4 }, Case{ 8000.0, 0 }, Case{ 44100.0, 0 }, Case{ 48000.0, 0 },
            Case{ 96000.0, 0 }, Case{ 192000.0, 0 }, Case{ 768000.0, 0 } })
     {
-        for (const auto mode : allModes)
+        for (const auto mode : allSvfModes)
         {
             auto state = makeSvf (c.rate, 1000.0, 1.0, mode, c.iterations);
             state.smoothingCoefficient = 1.0;
@@ -439,10 +414,10 @@ TEST (SvfState, AudioRateSweepsStayBounded)
                 state.resonance.target = 0.5 + 0.5 * std::sin (2.0 * pi * 300.0 * t);
                 out[i] = state.process (i % 61 < 30 ? 1.0 : -1.0);
                 ASSERT_TRUE (std::isfinite (out[i]))
-                    << "rate " << c.rate << " iterations " << c.iterations << " " << modeName (mode);
+                    << "rate " << c.rate << " iterations " << c.iterations << " " << svfModeName (mode);
             }
             EXPECT_LT (measure::peakAbs (out), 10.0)
-                << "rate " << c.rate << " iterations " << c.iterations << " " << modeName (mode);
+                << "rate " << c.rate << " iterations " << c.iterations << " " << svfModeName (mode);
         }
     }
 }
@@ -458,7 +433,7 @@ TEST (SvfState, DraftStaysBoundedAtEveryRateCutoffResonanceAndLevel)
             for (const double resonance : { 0.0, 0.5, 0.9, 1.0 })
                 for (const double levelDb : { 0.0, 12.0, 24.0, 40.0 })
                     for (const auto kind : { Harsh::square, Harsh::noise })
-                        for (const auto mode : allModes)
+                        for (const auto mode : allSvfModes)
                         {
                             const double amplitude = measure::fromDb (levelDb);
                             auto state = makeSvf (rate, share * rate, resonance, mode, 0);
@@ -470,7 +445,7 @@ TEST (SvfState, DraftStaysBoundedAtEveryRateCutoffResonanceAndLevel)
                             EXPECT_LT (peak, 4.0 * std::max (amplitude, 1.0))
                                 << "rate " << rate << " cutoff " << share << " of it, resonance " << resonance << ", "
                                 << levelDb << " dBFS " << (kind == Harsh::square ? "square" : "noise") << " "
-                                << modeName (mode);
+                                << svfModeName (mode);
                         }
 }
 
@@ -483,7 +458,7 @@ TEST (SvfState, DraftFollowsTheExactSolveWhereItsPredictionMisses)
     for (const double cutoff : { 5000.0, 12000.0, 20000.0 })
         for (const double resonance : { 0.0, 0.5, 0.85 })
             for (const double amplitude : { 1.0, 16.0 })
-                for (const auto mode : allModes)
+                for (const auto mode : allSvfModes)
                 {
                     auto draft = makeSvf (rate, cutoff, resonance, mode, 0);
                     auto exact = makeSvf (rate, cutoff, resonance, mode, 12);
@@ -496,7 +471,7 @@ TEST (SvfState, DraftFollowsTheExactSolveWhereItsPredictionMisses)
                         error = std::max (error, std::abs (draft.process (x) - y));
                     }
                     EXPECT_LT (error, 0.02 * peak) << "cutoff " << cutoff << " resonance " << resonance << " amplitude "
-                                                   << amplitude << " " << modeName (mode);
+                                                   << amplitude << " " << svfModeName (mode);
                 }
 }
 
@@ -509,7 +484,7 @@ TEST (SvfState, DraftIsThePlainPredictionWhereThatHolds)
     for (const double cutoff : { 100.0, 1000.0, 5000.0 })
         for (const double resonance : { 0.0, 0.5, 0.85, 0.95 })
             for (const bool sine : { false, true })
-                for (const auto mode : allModes)
+                for (const auto mode : allSvfModes)
                 {
                     auto state = makeSvf (rate, cutoff, resonance, mode, 0);
                     auto reference = makeSvf (rate, cutoff, resonance, mode, 0);
@@ -522,7 +497,7 @@ TEST (SvfState, DraftIsThePlainPredictionWhereThatHolds)
                         const double b = referenceProcess (reference, x);
                         ASSERT_TRUE (identical (state, reference, a, b))
                             << "cutoff " << cutoff << " resonance " << resonance << (sine ? " sine " : " programme ")
-                            << modeName (mode) << " sample " << i;
+                            << svfModeName (mode) << " sample " << i;
                     }
                 }
 }
@@ -537,7 +512,7 @@ TEST (SvfState, NormalAndUltraAreBitIdenticalToThePlainSolve)
             for (const double resonance : { 0.0, 0.6, 1.0 })
                 for (const int iterations : { 4, 12 })
                 {
-                    const auto mode = allModes[row++ % 4];
+                    const auto mode = allSvfModes[row++ % 4];
                     auto state = makeSvf (rate, share * rate, resonance, mode, iterations);
                     auto reference = makeSvf (rate, share * rate, resonance, mode, iterations);
                     uint32_t seed = 3u;
@@ -555,7 +530,7 @@ TEST (SvfState, NormalAndUltraAreBitIdenticalToThePlainSolve)
                         const double b = referenceProcess (reference, x);
                         ASSERT_TRUE (identical (state, reference, a, b))
                             << "rate " << rate << " cutoff " << share << " of it, resonance " << resonance
-                            << " iterations " << iterations << " " << modeName (mode) << " sample " << i;
+                            << " iterations " << iterations << " " << svfModeName (mode) << " sample " << i;
                     }
                 }
 }
@@ -570,9 +545,9 @@ TEST (SvfState, FactorChangeZeroesMemorySnapsControlsAndKeepsTheSeed)
     const uint32_t seed = state.noiseSeed;
     EXPECT_NE (seed, 0xa5a5a5a5u);
     EXPECT_NE (state.lastSinh, 0.0);
-    state.applyProcessingRate (192000.0, smoothingFor (192000.0));
+    state.applyProcessingRate (192000.0, smoothingCoefficientFor (192000.0));
     EXPECT_EQ (state.processingRate, 192000.0);
-    EXPECT_EQ (state.smoothingCoefficient, smoothingFor (192000.0));
+    EXPECT_EQ (state.smoothingCoefficient, smoothingCoefficientFor (192000.0));
     EXPECT_EQ (state.cutoff.current, 3000.0);
     EXPECT_EQ (state.resonance.current, 0.3);
     EXPECT_EQ (state.s1, 0.0);

@@ -1,3 +1,4 @@
+#include "DelayedCopy.h"
 #include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,6 @@ std::vector<std::vector<float>> stereoSignal (size_t length, double rate)
     return { testSignal (length, rate, 1), testSignal (length, rate, 2) };
 }
 
-// Expects output == input delayed by exactly `latency` samples, bit for bit.
-void expectDelayedCopy (const std::vector<std::vector<float>>& input, const std::vector<std::vector<float>>& output,
-                        int latency, const char* what)
-{
-    for (size_t ch = 0; ch < input.size(); ++ch)
-        for (size_t i = 0; i < input[ch].size(); ++i)
-        {
-            const float expected =
-                i < static_cast<size_t> (latency) ? 0.0f : input[ch][i - static_cast<size_t> (latency)];
-            ASSERT_EQ (output[ch][i], expected) << what << ": channel " << ch << " sample " << i;
-        }
-}
 } // namespace
 
 TEST (ProcessingFrame, MixZeroIsTheInputDelayedByTheReportedLatency)

@@ -20,6 +20,14 @@ std::vector<double> impulseResponse (Process&& process, size_t numSamples)
     return h;
 }
 
+// Impulse response of a copy of record (anything with double process(double)), which is left
+// as it was.
+template <typename Record>
+std::vector<double> impulseResponseOf (Record record, size_t numSamples)
+{
+    return impulseResponse ([&record] (double x) { return record.process (x); }, numSamples);
+}
+
 // H(e^{j 2 pi f / rate}) as the Fourier sum of the impulse response.
 inline std::complex<double> responseAt (const std::vector<double>& impulse, double frequencyHz, double rateHz)
 {

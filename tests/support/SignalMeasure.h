@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <vector>
 
@@ -37,6 +38,24 @@ inline double amplitudeAt (const std::vector<double>& signal, double frequencyHz
     return 2.0 * std::sqrt (re * re + im * im) / windowSum;
 }
 
+// Complex amplitude of the component at frequencyHz (Hann window, gain corrected), its phase
+// taken against sample 0 of the signal, for phase comparisons between outputs.
+inline std::complex<double> phasorAt (const std::vector<double>& signal, double frequencyHz, double rateHz,
+                                      size_t start)
+{
+    const size_t n = signal.size() - start;
+    std::complex<double> sum = 0.0;
+    double windowSum = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double w = 0.5 - 0.5 * std::cos (2.0 * pi * static_cast<double> (i) / static_cast<double> (n - 1));
+        sum += w * signal[start + i] *
+               std::polar (1.0, -2.0 * pi * frequencyHz * static_cast<double> (start + i) / rateHz);
+        windowSum += w;
+    }
+    return 2.0 * sum / windowSum;
+}
+
 // Frequency of the strongest component between loHz and hiHz, searched on a grid of stepHz.
 inline double strongestFrequency (const std::vector<double>& signal, double rateHz, double loHz, double hiHz,
                                   double stepHz, size_t start = 0)
@@ -66,6 +85,16 @@ double sineGain (Process&& process, double frequencyHz, double rateHz, double se
     for (size_t i = 0; i < total; ++i)
         out[i] = process (std::sin (2.0 * pi * frequencyHz * static_cast<double> (i) / rateHz));
     return amplitudeAt (out, frequencyHz, rateHz, settle);
+}
+
+// The output of record (anything with double process(double)) for length samples of a unit sine.
+template <typename Record>
+std::vector<double> toneResponse (Record& record, double frequencyHz, double rateHz, size_t length)
+{
+    std::vector<double> out (length);
+    for (size_t i = 0; i < length; ++i)
+        out[i] = record.process (std::sin (2.0 * pi * frequencyHz * static_cast<double> (i) / rateHz));
+    return out;
 }
 
 inline double peakAbs (const std::vector<double>& signal, size_t start = 0)

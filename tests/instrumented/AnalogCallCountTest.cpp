@@ -1,14 +1,5 @@
-// Transcendental calls per sample of each analog core, counted in an instrumented build only:
-// the libm entry points are wrapped at link time, so the models themselves carry no hooks.
-//
-//   cmake -S . -B build-count -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-DVELMORA_COUNT_MATH_CALLS
-//         "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--wrap=tan,--wrap=tanh,--wrap=exp,--wrap=log1p,--wrap=asinh"
-//   cmake --build build-count --target model_tests
-//   build-count/tests/model_tests --gtest_filter='AnalogCallCount*'
-//
-// In an ordinary build this file compiles to nothing.
-
-#ifdef VELMORA_COUNT_MATH_CALLS
+// Transcendental calls per sample of each analog core. This binary links the models with the
+// libm entry points wrapped (-Wl,--wrap), so the models themselves carry no hooks.
 
 #include "AnalogTestRecords.h"
 
@@ -158,5 +149,3 @@ TEST (AnalogCallCount, TranscendentalCallsPerSampleOnATypicalSignal)
     const auto gliding = countPerSample (r, glide);
     EXPECT_EQ (gliding.tan, 1.0 + 1.0 / 1000.0);
 }
-
-#endif
