@@ -59,30 +59,38 @@ void ZylAudioProcessor::processModelBlock (int channelCount, int model, juce::ds
     ::processModelBlock (models, channelCount, model, channels, numChannels, block.getNumSamples());
 }
 
-void ZylAudioProcessor::runSlices (juce::dsp::AudioBlock<float>& block, int activeChannels, int model) noexcept
+// Hands the block over in slices no longer than prepared, so the oversamplers and the mixer
+// stay within their sizes when a host sends more than it announced.
+template <typename SliceFunction>
+void ZylAudioProcessor::forEachSlice (juce::dsp::AudioBlock<float>& block, SliceFunction&& process) noexcept
 {
     const auto length = block.getNumSamples();
     const auto sliceLength = static_cast<size_t> (maxBlockSize);
-
     for (size_t offset = 0; offset < length; offset += sliceLength)
-    {
-        auto slice = block.getSubBlock (offset, juce::jmin (length - offset, sliceLength));
-        dryWetMixer.pushDrySamples (slice);
+        process (block.getSubBlock (offset, juce::jmin (length - offset, sliceLength)));
+}
 
-        if (currentOversamplingIndex != 0)
-        {
-            auto& oversampler = currentOversamplingIndex == 1 ? *oversampler2x : *oversampler4x;
-            auto up = oversampler.processSamplesUp (slice);
-            processModelBlock (activeChannels, model, up);
-            oversampler.processSamplesDown (slice);
-        }
-        else
-        {
-            processModelBlock (activeChannels, model, slice);
-        }
+void ZylAudioProcessor::runSlices (juce::dsp::AudioBlock<float>& block, int activeChannels, int model) noexcept
+{
+    forEachSlice (block,
+                  [&] (juce::dsp::AudioBlock<float> slice)
+                  {
+                      dryWetMixer.pushDrySamples (slice);
 
-        dryWetMixer.mixWetSamples (slice);
-    }
+                      if (currentOversamplingIndex != 0)
+                      {
+                          auto& oversampler = currentOversamplingIndex == 1 ? *oversampler2x : *oversampler4x;
+                          auto up = oversampler.processSamplesUp (slice);
+                          processModelBlock (activeChannels, model, up);
+                          oversampler.processSamplesDown (slice);
+                      }
+                      else
+                      {
+                          processModelBlock (activeChannels, model, slice);
+                      }
+
+                      dryWetMixer.mixWetSamples (slice);
+                  });
 }
 
 // Written out rather than AudioBuffer::applyGainRamp, whose shortcuts differ between JUCE
@@ -183,17 +191,15 @@ void ZylAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, 
 // seamlessly; its mixed output goes to a scratch buffer and is dropped.
 void ZylAudioProcessor::keepDryDelayFed (juce::dsp::AudioBlock<float>& block) noexcept
 {
-    const auto length = block.getNumSamples();
-    const auto sliceLength = static_cast<size_t> (maxBlockSize);
     juce::dsp::AudioBlock<float> scratch (bypassScratch);
-
-    for (size_t offset = 0; offset < length; offset += sliceLength)
-    {
-        const auto slice = block.getSubBlock (offset, juce::jmin (length - offset, sliceLength));
-        auto discarded =
-            scratch.getSubsetChannelBlock (0, slice.getNumChannels()).getSubBlock (0, slice.getNumSamples());
-        discarded.copyFrom (slice);
-        dryWetMixer.pushDrySamples (slice);
-        dryWetMixer.mixWetSamples (discarded);
-    }
+    forEachSlice (
+        block,
+        [&] (juce::dsp::AudioBlock<float> slice)
+        {
+            auto discarded =
+                scratch.getSubsetChannelBlock (0, slice.getNumChannels()).getSubBlock (0, slice.getNumSamples());
+            discarded.copyFrom (slice);
+            dryWetMixer.pushDrySamples (slice);
+            dryWetMixer.mixWetSamples (discarded);
+        });
 }

@@ -75,6 +75,8 @@ private:
     float outputGainTarget() const noexcept;
     float wetProportion() const noexcept;
     void applyOutputGainRamp (juce::AudioBuffer<float>& buffer, float target) noexcept;
+    template <typename SliceFunction>
+    void forEachSlice (juce::dsp::AudioBlock<float>& block, SliceFunction&& process) noexcept;
     void runSlices (juce::dsp::AudioBlock<float>& block, int activeChannels, int model) noexcept;
     void keepDryDelayFed (juce::dsp::AudioBlock<float>& block) noexcept;
 

@@ -1,7 +1,10 @@
 #include "EditorTestSupport.h"
 #include "ExpectedModelControls.h"
+#include "ImageRegions.h"
 
 using editortest::EditorOnProcessor;
+
+using testutil::sameRegion;
 
 namespace
 {
@@ -38,15 +41,6 @@ int firstBrightColumn (const juce::Image& image, juce::Rectangle<int> area)
             if (brightness (image.getPixelAt (x, y)) > 200)
                 return x;
     return -1;
-}
-
-bool sameRegion (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
 }
 
 const juce::Rectangle<int> engineNumberArea{ 40, 216, 216, 14 };

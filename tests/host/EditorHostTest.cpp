@@ -1,5 +1,8 @@
 #include "EditorScreenCapture.h"
 #include "HostedPlugin.h"
+#include "ImageRegions.h"
+
+using testutil::sameRegion;
 
 namespace
 {
@@ -35,15 +38,6 @@ int brightPixels (const juce::Image& image, juce::Rectangle<int> area)
                 ++count;
         }
     return count;
-}
-
-bool sameRegion (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
 }
 
 // A host's window around the plug-in's view, on the (virtual) desktop.
