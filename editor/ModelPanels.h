@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModelCatalogue.h"
+#include "framework/ModelCatalogue.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "ModelTargets.h"
 
-#include "ModelCatalogue.h"
+#include "framework/ModelCatalogue.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModelStateBank.h"
+#include "framework/ModelStateBank.h"
 
 // Raw plain parameter values as the processing frame loads them once per block.
 struct RawParameterValues

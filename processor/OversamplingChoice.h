@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModelCatalogue.h"
+#include "framework/ModelCatalogue.h"
 
 // The "oversampling" choice, by index.
 enum class OversamplingChoice : int

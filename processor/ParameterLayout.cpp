@@ -1,7 +1,7 @@
 #include "ParameterIds.h"
 #include "ZylAudioProcessor.h"
 
-#include "ModelCatalogue.h"
+#include "framework/ModelCatalogue.h"
 
 #include <cmath>
 

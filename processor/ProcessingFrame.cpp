@@ -1,6 +1,6 @@
 #include "ZylAudioProcessor.h"
 
-#include "FilterTypes.h"
+#include "framework/FilterTypes.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include <JuceHeader.h>
 
 #include "BypassDelay.h"
-#include "ModelStateBank.h"
 #include "ModelTargets.h"
+#include "framework/ModelStateBank.h"
 
 #include <atomic>
 #include <memory>

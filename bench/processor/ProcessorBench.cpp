@@ -1,7 +1,7 @@
 #include <JuceHeader.h>
 
-#include "ModelCatalogue.h"
 #include "ZylAudioProcessor.h"
+#include "framework/ModelCatalogue.h"
 
 #include <benchmark/benchmark.h>
 

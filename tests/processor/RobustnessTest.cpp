@@ -1,6 +1,6 @@
 #include "ProcessorHarness.h"
 
-#include "ModelCatalogue.h"
+#include "framework/ModelCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // Closed forms of the phase-difference network and its band limiter, from their designed
 // coefficients: every stage a bilinear one-pole, with g = c / (1 - c) for coefficient c.
 
-#include "MathConstants.h"
-#include "PhaseDifferenceNetwork.h"
+#include "framework/MathConstants.h"
+#include "modulated/PhaseDifferenceNetwork.h"
 
 #include <array>
 #include <complex>

@@ -3,7 +3,7 @@
 // Checks on a record after its non-finite guard or a factor change: its memory exactly zero,
 // and from there the same output as a freshly prepared record.
 
-#include "SvfSection.h"
+#include "framework/SvfSection.h"
 
 #include <gtest/gtest.h>
 

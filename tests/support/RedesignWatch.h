@@ -2,7 +2,7 @@
 
 // What a record that redesigns only past a threshold does while its design control glides.
 
-#include "SmoothedControl.h"
+#include "framework/SmoothedControl.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 // Records driven by hostile input: what the peak output was and whether it stayed finite.
 
-#include "MathConstants.h"
+#include "framework/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>

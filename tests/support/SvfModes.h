@@ -2,7 +2,7 @@
 
 // The four responses of the state-variable families, for tables of cases and their messages.
 
-#include "FilterTypes.h"
+#include "framework/FilterTypes.h"
 
 constexpr SvfMode allSvfModes[] = { SvfMode::lowPass, SvfMode::bandPass, SvfMode::highPass, SvfMode::notch };
 

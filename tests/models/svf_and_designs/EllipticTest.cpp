@@ -1,0 +1,290 @@
+#include "AllocationCounter.h"
+#include "FrequencyResponse.h"
+#include "RecoveryChecks.h"
+#include "RedesignWatch.h"
+#include "SignalMeasure.h"
+#include "StressRuns.h"
+#include "framework/MathConstants.h"
+#include "svf_and_designs/EllipticState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+EllipticState makeElliptic (double rate, double cutoffHz, double rippleDb)
+{
+    EllipticState state;
+    state.cutoff.target = cutoffHz;
+    state.rippleDb.target = rippleDb;
+    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
+    return state;
+}
+
+// Complete integral by the arithmetic-geometric mean, independent of the Landen recursion:
+// K(k) = pi / (2 AGM(1, k')), and K'(k) = K(k') = pi / (2 AGM(1, k)).
+double agm (double a, double b)
+{
+    for (int i = 0; i < 40; ++i)
+    {
+        const double mean = 0.5 * (a + b);
+        b = std::sqrt (a * b);
+        a = mean;
+    }
+    return a;
+}
+double completeK (double k)
+{
+    return pi / (2.0 * agm (1.0, std::sqrt ((1.0 - k) * (1.0 + k))));
+}
+double complementaryK (double k)
+{
+    return pi / (2.0 * agm (1.0, k));
+}
+
+// Bilinear map from a digital frequency to the analog prototype's, with the cutoff at 1.
+double prototypeFrequency (double f, double cutoff, double rate)
+{
+    return std::tan (pi * f / rate) / std::tan (pi * cutoff / rate);
+}
+} // namespace
+
+TEST (Elliptic, ResponseMeetsTheDesignEquationsAtEveryRipple)
+{
+    const double rate = 48000.0, cutoff = 1000.0;
+    for (const double ripple : { 0.01, 0.1, 0.5, 1.0, 3.0 })
+    {
+        const auto h = measure::impulseResponseOf (makeElliptic (rate, cutoff, ripple), 1 << 14);
+        const auto gainDb = [&h, rate] (double f) { return measure::gainDbAt (h, f, rate); };
+
+        // Even order: the band starts and ends at the bottom of the ripple and touches 0 dB between.
+        EXPECT_NEAR (gainDb (0.0), -ripple, 1e-6) << "ripple " << ripple;
+        EXPECT_NEAR (gainDb (cutoff), -ripple, 1e-6) << "ripple " << ripple;
+        double passMin = 0.0, passMax = -100.0;
+        for (int i = 0; i <= 400; ++i)
+        {
+            const double g = gainDb (cutoff * i / 400.0);
+            passMin = std::min (passMin, g);
+            passMax = std::max (passMax, g);
+        }
+        EXPECT_NEAR (passMin, -ripple, 1e-6) << "ripple " << ripple;
+        EXPECT_NEAR (passMax, 0.0, 1e-3) << "ripple " << ripple;
+        EXPECT_LE (passMax, 1e-9) << "ripple " << ripple;
+
+        // Stop-band edge: where the gain first falls to -60 dB above the cutoff.
+        double below = cutoff, above = cutoff;
+        while (gainDb (above) > -60.0)
+        {
+            below = above;
+            above *= 1.01;
+        }
+        for (int i = 0; i < 60; ++i)
+        {
+            const double mid = 0.5 * (below + above);
+            (gainDb (mid) > -60.0 ? below : above) = mid;
+        }
+        const double stopEdge = 0.5 * (below + above);
+
+        // The selectivity k = 1 / (stop edge over pass edge) must satisfy the degree equation
+        // of a sixth-order filter with discrimination k1 = epsilon_pass / epsilon_stop.
+        const double k = 1.0 / prototypeFrequency (stopEdge, cutoff, rate);
+        const double k1 = std::sqrt (std::pow (10.0, ripple / 10.0) - 1.0) / std::sqrt (1.0e6 - 1.0);
+        const double order = completeK (k) * complementaryK (k1) / (complementaryK (k) * completeK (k1));
+        EXPECT_NEAR (order, 6.0, 1e-4) << "ripple " << ripple << " stop edge " << stopEdge << " Hz";
+
+        // Equiripple stop band: nowhere above -60 dB, and back at -60 dB between the zeros.
+        double stopMax = -400.0;
+        for (double f = stopEdge; f < 0.4999 * rate; f *= 1.004)
+            stopMax = std::max (stopMax, gainDb (f));
+        EXPECT_LE (stopMax, -60.0 + 1e-4) << "ripple " << ripple;
+        EXPECT_GT (stopMax, -60.05) << "ripple " << ripple;
+        RecordProperty ("ripple" + std::to_string (ripple),
+                        "stop edge " + std::to_string (stopEdge) + " Hz, order " + std::to_string (order) +
+                            ", pass band " + std::to_string (passMin) + " .. " + std::to_string (passMax) +
+                            " dB, stop band max " + std::to_string (stopMax) + " dB");
+    }
+}
+
+TEST (Elliptic, PassBandEdgeTracksTheCutoffAtEveryRate)
+{
+    const double ripple = 0.5;
+    for (const double rate : { 8000.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0 })
+    {
+        for (const double cutoff : { 100.0, 1000.0, 0.3 * rate })
+        {
+            const auto h =
+                measure::impulseResponseOf (makeElliptic (rate, cutoff, ripple), static_cast<size_t> (rate * 0.8));
+            EXPECT_NEAR (measure::gainDbAt (h, 0.0, rate), -ripple, 1e-4) << "rate " << rate << " cutoff " << cutoff;
+            EXPECT_NEAR (measure::gainDbAt (h, cutoff, rate), -ripple, 1e-4) << "rate " << rate << " cutoff " << cutoff;
+            // Twice the cutoff lies beyond the stop-band edge (1.4 x in the prototype).
+            const double twice = rate / pi * std::atan (2.0 * std::tan (pi * cutoff / rate));
+            EXPECT_LE (measure::gainDbAt (h, twice, rate), -60.0 + 1e-3) << "rate " << rate << " cutoff " << cutoff;
+        }
+    }
+}
+
+TEST (Elliptic, CutoffIsHeldBelowNyquist)
+{
+    // 20 kHz at 44.1 kHz is held at 0.45 x 44100 = 19845 Hz; 5 Hz is raised to 10 Hz.
+    EXPECT_EQ (measure::impulseResponseOf (makeElliptic (44100.0, 20000.0, 0.5), 4096),
+               measure::impulseResponseOf (makeElliptic (44100.0, 19845.0, 0.5), 4096));
+    EXPECT_EQ (measure::impulseResponseOf (makeElliptic (44100.0, 5.0, 0.5), 4096),
+               measure::impulseResponseOf (makeElliptic (44100.0, 10.0, 0.5), 4096));
+}
+
+TEST (Elliptic, RedesignsOnlyWhenTheSmoothedRippleCrossesTheThreshold)
+{
+    struct Case
+    {
+        double from;
+        double to;
+        int expectedDesigns; // -1: only bounded, see below
+    };
+    for (const auto& c : { Case{ 0.5, 0.6, 9 }, Case{ 0.6, 0.5, 9 }, Case{ 0.5, 3.0, -1 }, Case{ 3.0, 0.01, -1 } })
+    {
+        auto state = makeElliptic (48000.0, 1000.0, c.from);
+        state.rippleDb.target = c.to;
+        const auto allocationsBefore = allocation::count();
+        const auto run = watchRedesigns (state, state.rippleDb, state.designedRippleDb, 0.01, 48000);
+        EXPECT_EQ (allocation::count(), allocationsBefore) << c.from << " -> " << c.to;
+        EXPECT_TRUE (run.onlyPastThreshold) << c.from << " -> " << c.to;
+        EXPECT_TRUE (run.alwaysWithinThreshold) << c.from << " -> " << c.to;
+        const double span = std::abs (c.to - c.from);
+        if (c.expectedDesigns >= 0)
+        {
+            EXPECT_EQ (run.designs, c.expectedDesigns) << c.from << " -> " << c.to;
+        }
+        // Each design moves the designed value by more than 0.01 dB, and by at most that plus one
+        // smoothing step (at most 0.0042 x span).
+        EXPECT_LE (run.designs, static_cast<int> (span / 0.01)) << c.from << " -> " << c.to;
+        EXPECT_GE (run.designs, static_cast<int> (span / (0.01 + smoothingCoefficientFor (48000.0) * span)) - 1)
+            << c.from << " -> " << c.to;
+    }
+}
+
+TEST (Elliptic, ThresholdIsStrictAndTheFirstCallDesigns)
+{
+    auto state = makeElliptic (48000.0, 1000.0, 0.5);
+    EXPECT_EQ (state.designedRippleDb, 0.5);
+    const auto scale = state.frequencyScale;
+
+    state.rippleDb = SmoothedControl{ 0.505 };
+    state.process (0.0);
+    EXPECT_EQ (state.designedRippleDb, 0.5);
+    EXPECT_EQ (state.frequencyScale, scale);
+
+    state.rippleDb = SmoothedControl{ 0.511 };
+    state.process (0.0);
+    EXPECT_EQ (state.designedRippleDb, 0.511);
+    EXPECT_NE (state.frequencyScale, scale);
+
+    // A record that has never been through a factor change designs on its first sample.
+    EllipticState fresh;
+    EXPECT_EQ (fresh.designedRippleDb, -1.0);
+    fresh.process (0.0);
+    EXPECT_EQ (fresh.designedRippleDb, 0.5);
+    EXPECT_NEAR (fresh.inputGain, std::pow (10.0, -0.5 / 20.0), 1e-15);
+    EXPECT_GT (fresh.frequencyScale[0], 0.0);
+}
+
+TEST (Elliptic, RippleAtOrBelowZeroIsHeldAtTheFloor)
+{
+    const auto floorDesign = makeElliptic (48000.0, 1000.0, EllipticState::minimumRippleDb);
+    for (const double ripple : { 0.0, -1.0, -100.0, std::nan ("") })
+    {
+        auto state = makeElliptic (48000.0, 1000.0, ripple);
+        EXPECT_EQ (state.frequencyScale, floorDesign.frequencyScale) << "ripple " << ripple;
+        EXPECT_EQ (state.damping, floorDesign.damping) << "ripple " << ripple;
+        EXPECT_EQ (state.zeroCoefficient, floorDesign.zeroCoefficient) << "ripple " << ripple;
+        EXPECT_EQ (state.inputGain, floorDesign.inputGain) << "ripple " << ripple;
+        const double gain =
+            measure::sineGain ([&state] (double x) { return state.process (x); }, 300.0, 48000.0, 0.1, 0.1);
+        EXPECT_NEAR (measure::toDb (gain), 0.0, 0.011) << "ripple " << ripple;
+    }
+
+    // Gliding down through zero keeps the signal alive, and settling below the floor stops redesigning.
+    auto state = makeElliptic (48000.0, 1000.0, 0.5);
+    state.rippleDb.target = -2.0;
+    std::vector<double> out (48000);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = state.process (std::sin (0.05 * static_cast<double> (i)));
+    EXPECT_GT (measure::rms (out, 24000), 0.5);
+    const double settled = state.designedRippleDb;
+    for (int i = 0; i < 4800; ++i)
+        state.process (0.0);
+    EXPECT_EQ (state.designedRippleDb, settled);
+}
+
+TEST (Elliptic, NonFiniteInputSilencesOneSampleAndRecovers)
+{
+    for (const double bad : { std::nan (""), HUGE_VAL, -HUGE_VAL })
+    {
+        auto state = makeElliptic (48000.0, 2000.0, 1.0);
+        for (int i = 0; i < 100; ++i)
+            state.process (std::sin (0.3 * i));
+        const auto scale = state.frequencyScale;
+        const double gain = state.inputGain;
+
+        EXPECT_EQ (state.process (bad), 0.0) << bad;
+        EXPECT_TRUE (allZero (state.sectionStates)) << bad;
+        EXPECT_EQ (state.frequencyScale, scale) << bad;
+        EXPECT_EQ (state.inputGain, gain) << bad;
+        EXPECT_EQ (state.cutoff.current, 2000.0) << bad;
+        EXPECT_EQ (state.rippleDb.current, 1.0) << bad;
+
+        // From zeroed memory the next sample is the first sample of a fresh impulse response.
+        auto fresh = makeElliptic (48000.0, 2000.0, 1.0);
+        EXPECT_EQ (state.process (1.0), fresh.process (1.0)) << bad;
+    }
+}
+
+TEST (Elliptic, HugeInputStaysWithinTheImpulseResponseBound)
+{
+    // |y| <= max|x| x sum|h| for any input of a linear filter.
+    auto state = makeElliptic (48000.0, 3000.0, 3.0);
+    const auto h = measure::impulseResponseOf (state, 1 << 16);
+    double l1 = 0.0;
+    for (const double v : h)
+        l1 += std::abs (v);
+    const double amplitude = 1.0e6;
+    const auto run = runRandomSigns (state, amplitude, 48000);
+    EXPECT_EQ (run.firstNonFinite, -1);
+    EXPECT_LE (run.peak, amplitude * l1 * (1.0 + 1e-9));
+    EXPECT_GT (run.peak, amplitude * 0.5);
+}
+
+TEST (Elliptic, AudioRateCutoffSweepsStayBounded)
+{
+    for (const double rate : { 8000.0, 44100.0, 768000.0 })
+    {
+        auto state = makeElliptic (rate, 1000.0, 3.0);
+        const auto run = runAudioRateCutoffSweep (state, rate);
+        EXPECT_EQ (run.firstNonFinite, -1) << "rate " << rate;
+        EXPECT_LT (run.peak, 20.0) << "rate " << rate;
+    }
+}
+
+TEST (Elliptic, FactorChangeResetsSnapsAndDesignsForTheTarget)
+{
+    auto state = makeElliptic (48000.0, 1000.0, 0.5);
+    for (int i = 0; i < 500; ++i)
+        state.process (std::sin (0.1 * i));
+    state.cutoff.target = 5000.0;
+    state.rippleDb.target = 2.0;
+    const auto before = allocation::count();
+    state.applyProcessingRate (96000.0, smoothingCoefficientFor (96000.0));
+    EXPECT_EQ (allocation::count(), before);
+
+    EXPECT_EQ (state.processingRate, 96000.0);
+    EXPECT_EQ (state.smoothingCoefficient, smoothingCoefficientFor (96000.0));
+    EXPECT_EQ (state.cutoff.current, 5000.0);
+    EXPECT_EQ (state.rippleDb.current, 2.0);
+    EXPECT_EQ (state.designedRippleDb, 2.0);
+    EXPECT_TRUE (allZero (state.sectionStates));
+    const auto h = measure::impulseResponseOf (state, 1 << 16);
+    EXPECT_NEAR (measure::gainDbAt (h, 5000.0, 96000.0), -2.0, 1e-6);
+}
