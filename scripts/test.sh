@@ -17,10 +17,21 @@ step () { echo "=== $1 ($(( $(date +%s) - started )) s)"; }
 step "Format check"
 (cd "$root" && git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs -d '\n' clang-format --dry-run --Werror)
 
-step "Release build"
+# The Release and sanitizer builds run side by side: each spends its last minutes on a few large
+# JUCE units, and the other fills the idle cores meanwhile.
+step "Release and sanitizer builds"
 build="$root/build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WARNINGS_AS_ERRORS=ON -DVELMORA_BENCHMARKS=ON
-cmake --build "$build" -j"$jobs"
+asan="$root/build-asan"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WARNINGS_AS_ERRORS=ON -DVELMORA_BENCHMARKS=ON >/dev/null
+cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZERS=ON -DVELMORA_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build "$build" -j"$jobs" >"$build/build.log" 2>&1 &
+release_pid=$!
+cmake --build "$asan" -j"$jobs" >"$asan/build.log" 2>&1 &
+asan_pid=$!
+failed=0
+wait $release_pid || { cat "$build/build.log"; failed=1; }
+wait $asan_pid || { cat "$asan/build.log"; failed=1; }
+[ $failed -eq 0 ] || { echo "Build failed"; exit 1; }
 
 # One virtual display for every test that opens a window or hosts the plug-in.
 display=":$(( 90 + RANDOM % 100 ))"
@@ -34,11 +45,6 @@ done
 
 step "Tests"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
-
-step "Sanitizer build"
-asan="$root/build-asan"
-cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZERS=ON -DVELMORA_WARNINGS_AS_ERRORS=ON
-cmake --build "$asan" -j"$jobs"
 
 step "Tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
