@@ -21,16 +21,26 @@ TEST (SmoothedControl, StepsGeometricallyTowardTargetAndSnaps)
     EXPECT_EQ (control.current, 1.0);
 }
 
+// The coefficient the processor hands every record for its processing rate: 0.0041580 at 48 kHz,
+// 0.0020812 at 96 kHz, 0.0246901 at the 8 kHz floor; with it a step rises 1 - 1/e of the way in
+// 5 ms at any rate.
 TEST (SmoothedControl, FiveMillisecondTimeConstantAtProcessingRate)
 {
-    for (const double rate : { 8000.0, 48000.0, 176400.0 })
+    struct Case
     {
-        const double coefficient = 1.0 - std::exp (-1.0 / (0.005 * rate));
+        double rate;
+        double coefficient;
+    };
+    for (const auto& c : { Case{ 48000.0, 0.0041580 }, Case{ 96000.0, 0.0020812 }, Case{ 8000.0, 0.0246901 } })
+        EXPECT_NEAR (smoothingCoefficientFor (c.rate), c.coefficient, 5e-8) << "rate " << c.rate;
+
+    for (const double rate : { 8000.0, 48000.0, 96000.0, 176400.0 })
+    {
         SmoothedControl control{ 0.0 };
         control.target = 1.0;
         const auto samples = static_cast<int> (std::lround (0.005 * rate));
         for (int i = 0; i < samples; ++i)
-            control.step (coefficient);
+            control.step (smoothingCoefficientFor (rate));
         EXPECT_NEAR (control.current, 1.0 - std::exp (-1.0), 1e-3) << "rate " << rate;
     }
 }
@@ -82,16 +92,20 @@ TEST (FilterTypes, ModeMapCoversEveryIndex)
 
 TEST (ModelCatalogue, FamiliesAndOversamplingFollowTheModelList)
 {
+    const auto familyOf = [] (FilterModel model) { return familyForModel (static_cast<int> (model)); };
     EXPECT_EQ (familyForModel (-1), ModelFamily::analog);
     EXPECT_EQ (familyForModel (20), ModelFamily::analog);
-    EXPECT_EQ (familyForModel (6), ModelFamily::analog);
-    EXPECT_EQ (familyForModel (7), ModelFamily::phaser);
-    EXPECT_EQ (familyForModel (10), ModelFamily::svf);
-    EXPECT_EQ (familyForModel (16), ModelFamily::flanger);
-    EXPECT_EQ (familyForModel (17), ModelFamily::flanger);
+    EXPECT_EQ (familyOf (FilterModel::eightPole), ModelFamily::analog);
+    EXPECT_EQ (familyOf (FilterModel::phaser), ModelFamily::phaser);
+    EXPECT_EQ (familyOf (FilterModel::svf), ModelFamily::svf);
+    EXPECT_EQ (familyOf (FilterModel::barberFlange), ModelFamily::flanger);
+    EXPECT_EQ (familyOf (FilterModel::comb), ModelFamily::flanger);
 
+    // The seven analog ladders and the SVF run oversampled; every other model at the host rate.
     for (int model = 0; model < numFilterModels; ++model)
-        EXPECT_EQ (modelIsOversampled (model), model < 7 || model == 10) << "model " << model;
+        EXPECT_EQ (modelIsOversampled (model),
+                   model <= static_cast<int> (FilterModel::eightPole) || model == static_cast<int> (FilterModel::svf))
+            << modelCatalogue[static_cast<size_t> (model)].name;
 }
 
 TEST (TptOnePole, UnitGainAtQuarterRateGivesRationalImpulseResponse)

@@ -4,10 +4,9 @@
 
 #include "BarberMotion.h"
 #include "FrequencyResponse.h"
+#include "PreparedRecords.h"
 #include "QuadratureNetworkResponse.h"
-#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
-#include "StressRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -17,31 +16,6 @@
 
 namespace
 {
-struct BarberpoleSettings
-{
-    double rate = 48000.0;
-    double cutoffHz = 1000.0;
-    double feedback = 0.0;
-    double shiftHz = 0.0;
-    bool down = false;
-};
-
-void setTargets (BarberpoleState& barberpole, const BarberpoleSettings& settings)
-{
-    barberpole.cutoff.target = settings.cutoffHz;
-    barberpole.feedback.target = settings.feedback;
-    barberpole.shiftRate.target = settings.shiftHz;
-    barberpole.down = settings.down;
-}
-
-BarberpoleState makeBarberpole (const BarberpoleSettings& settings, double startPhase = 0.0)
-{
-    BarberpoleState barberpole;
-    setTargets (barberpole, settings);
-    barberpole.startPhase = startPhase;
-    barberpole.applyProcessingRate (settings.rate, smoothingCoefficientFor (settings.rate));
-    return barberpole;
-}
 } // namespace
 
 // What the listener hears as endless motion: a steady tone comes out beside a copy moved by
@@ -110,6 +84,33 @@ TEST (Barberpole, RightChannelRotationLeadsByAQuarterTurn)
     }
 }
 
+// The rotation uses the phase after this sample's advance, as the shifter's does. With feedback 0
+// the output is (x + cos(phi) A - sin(phi) B) / 2 with A, B the network's outputs for the input
+// and phi = startPhase +- (n + 1) 2 pi rate / r on sample n. A 20 Hz rotation at 8 kHz turns by
+// 0.9 degrees a sample, and 2000 samples take the phase past pi several times.
+TEST (Barberpole, RotatesWithThePhaseAfterItsAdvance)
+{
+    const double rate = 8000.0, shiftHz = 20.0;
+    for (const bool down : { false, true })
+    {
+        for (const double startPhase : { 0.0, halfPi })
+        {
+            auto barberpole = makeBarberpole ({ rate, 1000.0, 0.0, shiftHz, down }, startPhase);
+            PhaseDifferenceNetwork reference = barberpole.network;
+            const double step = (down ? -1.0 : 1.0) * twoPi * shiftHz / rate;
+            for (int n = 0; n < 2000; ++n)
+            {
+                const double x = std::sin (0.01 * n) + 0.3 * std::sin (0.7 * n);
+                const auto quadrature = reference.process (x);
+                const double phase = startPhase + step * (n + 1);
+                const double expected = 0.5 * (x + std::cos (phase) * quadrature.a - std::sin (phase) * quadrature.b);
+                ASSERT_NEAR (barberpole.process (x), expected, 1e-9)
+                    << "down " << down << " start phase " << startPhase << " sample " << n;
+            }
+        }
+    }
+}
+
 // The network follows the smoothed cutoff only once it has moved more than 0.2 % from the
 // centre of the last design: 1000 -> 1001.9 Hz redesigns nothing, 1002.1 Hz once, and a glide
 // over an octave at most log(2) / log(1.002) = 347 times.
@@ -152,47 +153,4 @@ TEST (Barberpole, NetworkFollowsTheCutoffInStepsOfTwoPerMille)
     EXPECT_LE (octave, 347);
     EXPECT_GT (octave, 200);
     EXPECT_LE (std::abs (barberpole.designedCutoff - 2004.2), 0.002 * barberpole.designedCutoff);
-}
-
-TEST (Barberpole, NonFiniteInputSilencesOneSampleThenRunsAsIfJustReset)
-{
-    for (const double bad : { std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity() })
-    {
-        const BarberpoleSettings settings{ 48000.0, 700.0, 0.9, 5.0, true };
-        auto barberpole = makeBarberpole (settings, halfPi);
-        for (int i = 0; i < 1000; ++i)
-            barberpole.process (std::sin (0.05 * i));
-
-        EXPECT_EQ (barberpole.process (bad), 0.0) << bad;
-        EXPECT_EQ (barberpole.previousOutput, 0.0);
-        EXPECT_EQ (barberpole.phase, halfPi);
-
-        auto fresh = makeBarberpole (settings, halfPi);
-        EXPECT_EQ (firstDifferingSample (barberpole, fresh, 1000, 0.03), -1) << bad;
-    }
-}
-
-TEST (Barberpole, StaysFiniteAndBoundedUnderStress)
-{
-    struct Case
-    {
-        const char* name;
-        double rate, amplitude, cutoffHz;
-        bool sweepCutoff;
-    };
-    for (const auto& c : { Case{ "full feedback", 48000.0, 1.0, 1000.0, false },
-                           Case{ "full feedback low centre", 48000.0, 1.0, 20.0, false },
-                           Case{ "huge input", 44100.0, 1.0e30, 2000.0, false },
-                           Case{ "audio-rate cutoff", 48000.0, 1.0, 1000.0, true },
-                           Case{ "8 kHz", 8000.0, 1.0, 20000.0, true }, Case{ "768 kHz", 768000.0, 1.0, 20.0, true } })
-    {
-        for (const bool down : { false, true })
-        {
-            auto barberpole = makeBarberpole ({ c.rate, c.cutoffHz, 0.95, 20.0, down });
-            const auto run = runNoiseStress (barberpole, c.rate, c.amplitude, c.sweepCutoff, 2468);
-            EXPECT_EQ (run.firstNonFinite, -1) << c.name << " down " << down;
-            EXPECT_LT (run.peak, 100.0 * c.amplitude) << c.name << " down " << down;
-            EXPECT_GT (run.peak, 0.1 * c.amplitude) << c.name << " down " << down;
-        }
-    }
 }

@@ -3,11 +3,11 @@
 #include "modulated/FlangerState.h"
 
 #include "BarberMotion.h"
+#include "FamilyContract.h"
 #include "FrequencyResponse.h"
+#include "PreparedRecords.h"
 #include "QuadratureNetworkResponse.h"
-#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
-#include "StressRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -20,42 +20,6 @@
 
 namespace
 {
-struct FlangerSettings
-{
-    double rate = 48000.0;
-    double cutoffHz = 1000.0;
-    double feedback = 0.0;
-    double lfoHz = 0.0;
-    double depth = 0.0;
-    bool barber = false;
-    bool down = false;
-};
-
-void setTargets (FlangerState& flanger, const FlangerSettings& settings)
-{
-    flanger.cutoff.target = settings.cutoffHz;
-    flanger.feedback.target = settings.feedback;
-    flanger.lfoRate.target = settings.lfoHz;
-    flanger.depth.target = settings.depth;
-    flanger.barber = settings.barber;
-    flanger.down = settings.down;
-}
-
-FlangerState makeFlanger (const FlangerSettings& settings, double startPhase = 0.0)
-{
-    FlangerState flanger;
-    setTargets (flanger, settings);
-    flanger.startPhase = startPhase;
-    flanger.applyProcessingRate (settings.rate, smoothingCoefficientFor (settings.rate));
-    return flanger;
-}
-
-// Comb settings: the processor holds LFO rate and depth at 0.
-FlangerSettings comb (double rate, double cutoffHz, double feedback)
-{
-    return { rate, cutoffHz, feedback, 0.0, 0.0 };
-}
-
 // Response of the Catmull-Rom read at a total delay of d samples: the four cubic basis weights
 // at the fraction t = frac(-d), applied to the taps at delays d + t + 1, d + t, d + t - 1, d + t - 2.
 std::complex<double> catmullRomDelay (double delaySamples, double omega)
@@ -89,7 +53,8 @@ TEST (Comb, NotchesAtOddAndPeaksAtEvenMultiplesOfTheCutoff)
     for (const auto& c : { Case{ 48000.0, 1000.0, 0.0 }, Case{ 48000.0, 1000.0, 0.95 }, Case{ 44100.0, 441.0, 0.5 },
                            Case{ 96000.0, 200.0, 0.9 }, Case{ 8000.0, 100.0, 0.95 } })
     {
-        const auto response = measure::impulseResponseOf (makeFlanger (comb (c.rate, c.cutoffHz, c.feedback)), 1 << 17);
+        const auto response =
+            measure::impulseResponseOf (makeFlanger (combSettings (c.rate, c.cutoffHz, c.feedback)), 1 << 17);
         const auto gain = [&] (double f) { return std::abs (measure::responseAt (response, f, c.rate)); };
         for (const double harmonic : { 1.0, 3.0, 5.0 })
             EXPECT_LT (measure::toDb (gain (harmonic * c.cutoffHz)), -120.0)
@@ -116,7 +81,7 @@ TEST (Comb, FractionalDelayNotchDepthFollowsTheCubicRead)
     for (const double delay : { 10.5, 10.25, 24.75, 60.5, 240.5, 3.5 })
     {
         const double cutoff = rate / (2.0 * delay);
-        const auto response = measure::impulseResponseOf (makeFlanger (comb (rate, cutoff, 0.0)), 4096);
+        const auto response = measure::impulseResponseOf (makeFlanger (combSettings (rate, cutoff, 0.0)), 4096);
         const double measured = std::abs (measure::responseAt (response, cutoff, rate));
         const double expected = combGain (delay, 0.0, cutoff, rate);
         EXPECT_NEAR (measure::toDb (measured), measure::toDb (expected), 0.01) << "delay " << delay;
@@ -140,7 +105,7 @@ TEST (Comb, DelayIsHeldBetweenThreeSamplesAndSixtyMilliseconds)
                            Case{ 44100.0, 1.0, 0.06 * 44100.0 - 4.0 }, // below the 20 Hz the processor allows
                            Case{ 44100.0, 20.0, 1102.5 } })
     {
-        const auto response = measure::impulseResponseOf (makeFlanger (comb (c.rate, c.cutoffHz, 0.0)), 4096);
+        const auto response = measure::impulseResponseOf (makeFlanger (combSettings (c.rate, c.cutoffHz, 0.0)), 4096);
         const double notchHz = c.rate / (2.0 * c.expectedDelay);
         EXPECT_EQ (response[0], 0.5);
         EXPECT_LT (measure::toDb (std::abs (measure::responseAt (response, notchHz, c.rate))), -60.0)
@@ -244,20 +209,60 @@ TEST (BarberFlange, StandingRotationMatchesTheLoopTransferFunction)
     }
 }
 
-// The record that the processor never prepared must neither read nor write its empty ring.
+// The rotation uses the phase after this sample's advance, as the shifter's does. With feedback 0
+// and a delay of exactly 10 samples (400 Hz at 8 kHz, read without interpolation) the output is
+// (x + cos(phi) A - sin(phi) B) / 2 with A, B the network's outputs for the input 10 samples back
+// and phi = startPhase +- (n + 1) 2 pi rate / r on sample n. A 20 Hz rotation at 8 kHz turns by
+// 0.9 degrees a sample, and 2000 samples take the phase past pi several times.
+TEST (BarberFlange, RotatesWithThePhaseAfterItsAdvance)
+{
+    const double rate = 8000.0, cutoff = 400.0, shiftHz = 20.0;
+    const size_t delay = 10;
+    for (const bool down : { false, true })
+    {
+        for (const double startPhase : { 0.0, halfPi })
+        {
+            auto flanger = makeFlanger ({ rate, cutoff, 0.0, shiftHz, 1.0, true, down }, startPhase);
+            PhaseDifferenceNetwork reference = flanger.network;
+            const double step = (down ? -1.0 : 1.0) * twoPi * shiftHz / rate;
+            std::vector<double> inputs;
+            for (size_t n = 0; n < 2000; ++n)
+            {
+                inputs.push_back (std::sin (0.01 * static_cast<double> (n)) +
+                                  0.3 * std::sin (0.7 * static_cast<double> (n)));
+                const auto quadrature = reference.process (n >= delay ? inputs[n - delay] : 0.0);
+                const double phase = startPhase + step * static_cast<double> (n + 1);
+                const double expected =
+                    0.5 * (inputs[n] + std::cos (phase) * quadrature.a - std::sin (phase) * quadrature.b);
+                ASSERT_NEAR (flanger.process (inputs[n]), expected, 1e-9)
+                    << "down " << down << " start phase " << startPhase << " sample " << n;
+            }
+        }
+    }
+}
+
+// A record the processor never prepared has no ring to read: it returns 0 and leaves its controls
+// and its memory exactly as they were, in both paths and for any input. Its targets sit away from
+// the current values and its LFO runs, so a sample that went any further would move them.
 TEST (Flanger, UnpreparedRecordStaysSilentAndTouchesNothing)
 {
+    const auto everything = [] (const FlangerState& r)
+    {
+        return contract::collect (r.cutoff, r.feedback, r.lfoRate, r.depth, r.lfoPhase, r.barberPhase, r.startPhase,
+                                  r.network.statesA, r.network.statesB, r.network, r.bandLimiter.upperState,
+                                  r.bandLimiter.lowerState, r.bandLimiter, r.barber, r.down, r.processingRate,
+                                  r.smoothingCoefficient, static_cast<double> (r.writeCounter),
+                                  static_cast<double> (r.indexMask));
+    };
     for (const bool barber : { false, true })
     {
         FlangerState flanger;
-        flanger.barber = barber;
+        setTargets (flanger, { 48000.0, 2000.0, 0.5, 5.0, 1.0, barber, false });
+        const auto before = everything (flanger);
         for (const double x : { 1.0, -0.5, std::numeric_limits<double>::quiet_NaN(), 1.0e30 })
-        {
-            const double y = flanger.process (x);
-            EXPECT_TRUE (std::isfinite (y)) << "barber " << barber << " input " << x;
-        }
-        EXPECT_TRUE (flanger.delayLine.empty());
-        EXPECT_EQ (flanger.writeCounter, 0u);
+            EXPECT_EQ (flanger.process (x), 0.0) << "barber " << barber << " input " << x;
+        EXPECT_EQ (everything (flanger), before) << "barber " << barber;
+        EXPECT_TRUE (flanger.delayLine.empty()) << "barber " << barber;
     }
 }
 
@@ -289,54 +294,6 @@ TEST (Flanger, NonFiniteControlsAreSilencedAndRecover)
             EXPECT_TRUE (std::all_of (out.begin(), out.end(), [] (double v) { return std::isfinite (v); })) << bad;
             EXPECT_GT (measure::rms (out, 1000), 0.3) << bad;
         }
-    }
-}
-
-TEST (Flanger, NonFiniteInputSilencesOneSampleThenRunsAsIfJustReset)
-{
-    for (const bool barber : { false, true })
-    {
-        for (const double bad : { std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity() })
-        {
-            const FlangerSettings settings{ 44100.0, 800.0, 0.9, 5.0, 1.0, barber, false };
-            auto flanger = makeFlanger (settings, halfPi);
-            for (int i = 0; i < 3000; ++i)
-                flanger.process (std::sin (0.05 * i));
-
-            EXPECT_EQ (flanger.process (bad), 0.0) << bad;
-            EXPECT_TRUE (allZero (flanger.delayLine)) << bad;
-            EXPECT_EQ (flanger.writeCounter, 0u);
-            EXPECT_EQ (flanger.lfoPhase, halfPi);
-            EXPECT_EQ (flanger.barberPhase, halfPi);
-
-            auto fresh = makeFlanger (settings, halfPi);
-            EXPECT_EQ (firstDifferingSample (flanger, fresh, 3000, 0.03), -1) << bad << " barber " << barber;
-        }
-    }
-}
-
-TEST (Flanger, StaysFiniteAndBoundedUnderStress)
-{
-    struct Case
-    {
-        const char* name;
-        double rate, amplitude, cutoffHz;
-        bool barber, sweepCutoff;
-    };
-    for (const auto& c :
-         { Case{ "full feedback", 48000.0, 1.0, 1000.0, false, false },
-           Case{ "full feedback barber", 48000.0, 1.0, 1000.0, true, false },
-           Case{ "huge input", 44100.0, 1.0e30, 300.0, false, false },
-           Case{ "huge input barber", 44100.0, 1.0e30, 300.0, true, false },
-           Case{ "audio-rate cutoff", 48000.0, 1.0, 1000.0, false, true },
-           Case{ "audio-rate cutoff barber", 48000.0, 1.0, 1000.0, true, true },
-           Case{ "8 kHz", 8000.0, 1.0, 50.0, true, true }, Case{ "768 kHz", 768000.0, 1.0, 20.0, false, true } })
-    {
-        auto flanger = makeFlanger ({ c.rate, c.cutoffHz, 0.95, 20.0, 1.0, c.barber, false });
-        const auto run = runNoiseStress (flanger, c.rate, c.amplitude, c.sweepCutoff, 4321);
-        EXPECT_EQ (run.firstNonFinite, -1) << c.name;
-        EXPECT_LT (run.peak, 200.0 * c.amplitude) << c.name;
-        EXPECT_GT (run.peak, 0.1 * c.amplitude) << c.name;
     }
 }
 
@@ -372,7 +329,7 @@ TEST (Comb, FirstNotchSitsOnTheCutoffAtEveryRate)
     {
         for (const double cutoff : { 20.0, 1000.0 })
         {
-            const auto response = measure::impulseResponseOf (makeFlanger (comb (rate, cutoff, 0.5)), 1 << 17);
+            const auto response = measure::impulseResponseOf (makeFlanger (combSettings (rate, cutoff, 0.5)), 1 << 17);
             const double depthDb = measure::toDb (std::abs (measure::responseAt (response, cutoff, rate)));
             EXPECT_LT (depthDb, -40.0) << "rate " << rate << " cutoff " << cutoff;
         }

@@ -2,10 +2,10 @@
 #include "framework/ModelStateBank.h"
 #include "modulated/PhaserState.h"
 
+#include "Extremum.h"
 #include "FrequencyResponse.h"
-#include "RecoveryChecks.h"
+#include "PreparedRecords.h"
 #include "SignalMeasure.h"
-#include "StressRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -16,32 +16,6 @@
 
 namespace
 {
-struct PhaserSettings
-{
-    double rate = 48000.0;
-    double cutoffHz = 1000.0;
-    double feedback = 0.0;
-    double lfoHz = 0.0;
-    double depth = 0.0;
-};
-
-void setTargets (PhaserState& phaser, const PhaserSettings& settings)
-{
-    phaser.cutoff.target = settings.cutoffHz;
-    phaser.feedback.target = settings.feedback;
-    phaser.lfoRate.target = settings.lfoHz;
-    phaser.depth.target = settings.depth;
-}
-
-PhaserState makePhaser (const PhaserSettings& settings, double startPhase = 0.0)
-{
-    PhaserState phaser;
-    setTargets (phaser, settings);
-    phaser.startPhase = startPhase;
-    phaser.applyProcessingRate (settings.rate, smoothingCoefficientFor (settings.rate));
-    return phaser;
-}
-
 // Impulse response, cut where its tail has decayed below 1e-15 of its peak.
 std::vector<double> impulseResponse (const PhaserState& phaser, size_t length)
 {
@@ -56,37 +30,6 @@ std::vector<double> impulseResponse (const PhaserState& phaser, size_t length)
 double magnitudeAt (const std::vector<double>& response, double frequencyHz, double rate)
 {
     return std::abs (measure::responseAt (response, frequencyHz, rate));
-}
-
-// Golden-section search for the minimum (or maximum) of a unimodal function on [lo, hi].
-template <typename Function>
-double locateExtremum (Function&& function, double lo, double hi, bool maximum)
-{
-    const double ratio = 0.5 * (std::sqrt (5.0) - 1.0);
-    const auto cost = [&] (double f) { return maximum ? -function (f) : function (f); };
-    double a = lo, b = hi;
-    double c = b - ratio * (b - a), d = a + ratio * (b - a);
-    double fc = cost (c), fd = cost (d);
-    while (b - a > 1.0e-7 * b)
-    {
-        if (fc < fd)
-        {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - ratio * (b - a);
-            fc = cost (c);
-        }
-        else
-        {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + ratio * (b - a);
-            fd = cost (d);
-        }
-    }
-    return 0.5 * (a + b);
 }
 
 // A bilinear one-pole all-pass with prewarped gain g lags by 2 atan(tan(pi f / r) / g); this is
@@ -173,6 +116,37 @@ TEST (Phaser, FirstSampleUsesTheLfoPhaseBeforeItsAdvance)
     }
 }
 
+// The swept corner is held at 10 Hz and no lower. With the LFO parked (rate 0) where its start
+// phase puts it, the corner is cutoff x 2^(3 depth sin(startPhase)); at the bottom of the swing a
+// 20 Hz cutoff at depth 1 would sweep to 2.5 Hz. An impulse's first output shows the corner the
+// chain runs at, (1 + a^6) / 2 over (1 - fb a^6), and the middle notch sits on it.
+TEST (Phaser, SweptCornerIsHeldAtTenHertzAndNoLower)
+{
+    struct Case
+    {
+        double cutoffHz, depth, startPhase, cornerHz;
+    };
+    const double rate = 8000.0, feedback = 0.5, bottom = 1.5 * pi;
+    for (const auto& c : { Case{ 20.0, 1.0, bottom, 10.0 },  // swept to 2.5 Hz
+                           Case{ 20.0, 0.5, bottom, 10.0 },  // swept to 7.07 Hz
+                           Case{ 80.0, 1.0, bottom, 10.0 },  // swept to 10 Hz exactly
+                           Case{ 100.0, 1.0, bottom, 12.5 }, // above the floor: not held
+                           Case{ 5.0, 0.0, 0.0, 10.0 } })    // a cutoff below the floor
+    {
+        const auto where = ::testing::Message() << "cutoff " << c.cutoffHz << " depth " << c.depth;
+        const auto phaser = makePhaser ({ rate, c.cutoffHz, feedback, 0.0, c.depth }, c.startPhase);
+        const double g = std::tan (pi * c.cornerHz / rate);
+        const double a6 = std::pow (2.0 * g / (1.0 + g) - 1.0, 6.0);
+        auto first = phaser;
+        EXPECT_NEAR (first.process (1.0), 0.5 * (1.0 + a6) / (1.0 - feedback * a6), 1.0e-12) << where;
+
+        const auto response = impulseResponse (phaser, 1 << 17);
+        const auto gain = [&] (double f) { return magnitudeAt (response, f, rate); };
+        const double found = locateExtremum (gain, 0.8 * c.cornerHz, 1.2 * c.cornerHz, false);
+        EXPECT_NEAR (found / c.cornerHz, 1.0, 1.0e-4) << where;
+    }
+}
+
 // What a listener hears of the LFO: a steady tone swells and fades with the sweep. The
 // envelope repeats at the LFO rate, and the right channel's envelope runs a quarter cycle
 // ahead of the left one's (the bank starts channel 1 at pi/2).
@@ -253,47 +227,6 @@ TEST (Phaser, StoppedLfoHoldsEachChannelAtItsStartPhase)
         const auto gain = [&] (double f) { return magnitudeAt (response, f, rate); };
         const double found = locateExtremum (gain, expected[channel] * 0.8, expected[channel] * 1.2, false);
         EXPECT_NEAR (found / expected[channel], 1.0, 1.0e-4) << "channel " << channel;
-    }
-}
-
-TEST (Phaser, NonFiniteInputSilencesOneSampleThenRunsAsIfJustReset)
-{
-    for (const double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
-    {
-        const PhaserSettings settings{ 48000.0, 800.0, 0.9, 5.0, 1.0 };
-        auto phaser = makePhaser (settings, halfPi);
-        for (int i = 0; i < 1000; ++i)
-            phaser.process (std::sin (0.05 * i));
-
-        EXPECT_EQ (phaser.process (bad), 0.0) << bad;
-        EXPECT_TRUE (allZero (phaser.allpassStates)) << bad;
-        EXPECT_EQ (phaser.phase, halfPi) << bad;
-
-        auto fresh = makePhaser (settings, halfPi);
-        EXPECT_EQ (firstDifferingSample (phaser, fresh, 1000, 0.03), -1) << bad;
-    }
-}
-
-TEST (Phaser, StaysFiniteAndBoundedUnderStress)
-{
-    struct Case
-    {
-        const char* name;
-        double rate, amplitude, cutoffHz;
-        bool sweepCutoff;
-    };
-    for (const auto& c :
-         { Case{ "full feedback", 48000.0, 1.0, 1000.0, false }, Case{ "huge input", 44100.0, 1.0e30, 2000.0, false },
-           Case{ "audio-rate cutoff", 48000.0, 1.0, 1000.0, true }, Case{ "8 kHz", 8000.0, 1.0, 3000.0, true },
-           Case{ "768 kHz", 768000.0, 1.0, 20000.0, true } })
-    {
-        auto phaser = makePhaser ({ c.rate, c.cutoffHz, 0.95, 20.0, 1.0 });
-        const auto run = runNoiseStress (phaser, c.rate, c.amplitude, c.sweepCutoff, 12345);
-        EXPECT_EQ (run.firstNonFinite, -1) << c.name;
-        // A loop gain of 0.95 around unit-magnitude all-passes cannot exceed 1 / (1 - 0.95) in gain;
-        // a swept loop can ring above that, but not by orders of magnitude.
-        EXPECT_LT (run.peak, 200.0 * c.amplitude) << c.name;
-        EXPECT_GT (run.peak, 0.1 * c.amplitude) << c.name;
     }
 }
 

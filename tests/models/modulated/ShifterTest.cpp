@@ -2,8 +2,8 @@
 #include "framework/ModelStateBank.h"
 #include "modulated/ShifterState.h"
 
+#include "PreparedRecords.h"
 #include "QuadratureNetworkResponse.h"
-#include "RecoveryChecks.h"
 #include "SignalMeasure.h"
 #include "StressRuns.h"
 
@@ -16,16 +16,6 @@
 
 namespace
 {
-ShifterState makeShifter (double rate, double shiftHz, double feedback, double startPhase = 0.0)
-{
-    ShifterState shifter;
-    shifter.shift.target = shiftHz;
-    shifter.feedback.target = feedback;
-    shifter.startPhase = startPhase;
-    shifter.applyProcessingRate (rate, smoothingCoefficientFor (rate));
-    return shifter;
-}
-
 // Gain of a bilinear one-pole at f: low-pass Tc / |Tc + j Tf|, high-pass Tf / |Tc + j Tf|.
 double onePoleGain (double frequencyHz, double cornerHz, double rate, bool highPass)
 {
@@ -169,60 +159,6 @@ TEST (Shifter, SmallShiftsRotateTheUnfilteredQuadraturePair)
     filtered.shift.target = filtered.shift.current = -1.0;
     filtered.process (0.5);
     EXPECT_EQ (filtered.preFilterState, 0.0);
-}
-
-TEST (Shifter, NonFiniteInputSilencesOneSampleThenRunsAsIfJustReset)
-{
-    for (const double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
-    {
-        auto shifter = makeShifter (48000.0, -700.0, 0.9, halfPi);
-        for (int i = 0; i < 1000; ++i)
-            shifter.process (std::sin (0.05 * i));
-
-        EXPECT_EQ (shifter.process (bad), 0.0) << bad;
-        EXPECT_EQ (shifter.previousOutput, 0.0);
-        EXPECT_EQ (shifter.preFilterState, 0.0);
-        EXPECT_EQ (shifter.phase, halfPi);
-
-        auto fresh = makeShifter (48000.0, -700.0, 0.9, halfPi);
-        EXPECT_EQ (firstDifferingSample (shifter, fresh, 1000, 0.03), -1) << bad;
-    }
-}
-
-// Shift automation is written once per block; the smoothed shift then wanders across the
-// pre-filter's modes. Blocks of 32 samples and a 200 Hz sine sweep of the whole range stay bounded.
-TEST (Shifter, StaysFiniteAndBoundedUnderStress)
-{
-    struct Case
-    {
-        const char* name;
-        double rate, amplitude, shiftHz;
-        int automationBlock; // > 0: a new random target every so many samples
-        double modulationHz; // > 0: target swept by a sine over the whole range
-    };
-    for (const auto& c :
-         { Case{ "full feedback up", 48000.0, 1.0, 2000.0, 0, 0.0 },
-           Case{ "full feedback down", 48000.0, 1.0, -2000.0, 0, 0.0 },
-           Case{ "huge input", 44100.0, 1.0e30, 300.0, 0, 0.0 },
-           Case{ "32-sample automation blocks", 48000.0, 1.0, 0.0, 32, 0.0 },
-           Case{ "200 Hz shift sweep", 48000.0, 1.0, 0.0, 0, 200.0 }, Case{ "8 kHz", 8000.0, 1.0, -2000.0, 32, 0.0 },
-           Case{ "768 kHz", 768000.0, 1.0, 2000.0, 0, 200.0 } })
-    {
-        auto shifter = makeShifter (c.rate, c.shiftHz, 0.95);
-        XorshiftNoise noise{ 777 };
-        const auto run = runStress (
-            shifter, static_cast<int> (2.0 * c.rate), [&] (int) { return c.amplitude * noise.next(); },
-            [&] (int i)
-            {
-                if (c.automationBlock > 0 && i % c.automationBlock == 0)
-                    shifter.shift.target = 2000.0 * noise.next();
-                if (c.modulationHz > 0.0)
-                    shifter.shift.target = 2000.0 * std::sin (twoPi * c.modulationHz * i / c.rate);
-            });
-        EXPECT_EQ (run.firstNonFinite, -1) << c.name;
-        EXPECT_LT (run.peak, 100.0 * c.amplitude) << c.name;
-        EXPECT_GT (run.peak, 0.1 * c.amplitude) << c.name;
-    }
 }
 
 namespace

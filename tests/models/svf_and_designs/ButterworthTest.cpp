@@ -1,8 +1,9 @@
 #include "framework/FilterTypes.h"
 #include "svf_and_designs/ButterworthState.h"
 
+#include "Extremum.h"
 #include "FrequencyResponse.h"
-#include "RecoveryChecks.h"
+#include "PreparedRecords.h"
 #include "SignalMeasure.h"
 #include "SvfModes.h"
 
@@ -18,16 +19,6 @@ namespace
 {
 constexpr double pi = 3.141592653589793;
 using Complex = std::complex<double>;
-
-ButterworthState makeButterworth (double rate, double cutoffHz, double resonance, SvfMode mode)
-{
-    ButterworthState state;
-    state.cutoff.target = cutoffHz;
-    state.resonance.target = resonance;
-    state.svfMode = static_cast<int32_t> (mode);
-    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
-    return state;
-}
 
 double effectiveCutoff (double cutoffHz, double rate)
 {
@@ -133,15 +124,26 @@ TEST (ButterworthState, GainAtCutoffIsOneOverTwiceTheSpreadBelowTheBoundary)
     }
 }
 
-// Resonance 0 gives c = 1.2: sections at Q fc and fc / Q with Q = 1.1683, each notch section
-// putting its zero at its own frequency.
+// Resonance 0 gives c = 1.2: sections at Q fc and fc / Q with Q = (c + sqrt(c^2 - 1))^(1/4), 1.1683
+// to four places, each notch section putting its zero at its own frequency.
 TEST (ButterworthState, AboveTheBoundaryTheSectionsDetuneByTheFourthRootSpread)
 {
     const double rate = 48000.0, cutoff = 1000.0;
     const double q = std::pow (1.2 + std::sqrt (1.2 * 1.2 - 1.0), 0.25);
-    EXPECT_NEAR (q, 1.1683, 5e-5);
 
     const auto notch = impulseOf (rate, cutoff, 0.0, SvfMode::notch, 1.0);
+    const auto notchGain = [&] (double f) { return std::abs (measure::responseAt (notch, f, rate)); };
+
+    // The zeros as a listener finds them, searched for near fc x 1.1683 and fc / 1.1683: their
+    // prewarped ratios to the cutoff are the four-place figure.
+    const double tanCutoff = std::tan (pi * cutoff / rate);
+    for (const double ratio : { 1.1683, 1.0 / 1.1683 })
+    {
+        const double near = rate / pi * std::atan (ratio * tanCutoff);
+        const double found = locateExtremum (notchGain, 0.97 * near, 1.03 * near, false);
+        EXPECT_NEAR (std::tan (pi * found / rate) / tanCutoff, ratio, 5e-5 * ratio) << "zero near " << near << " Hz";
+    }
+
     for (const double omega : { q, 1.0 / q })
     {
         const double f = rate / pi * std::atan (omega * std::tan (pi * cutoff / rate));
@@ -218,74 +220,9 @@ TEST (ButterworthState, StopBandOneOctaveFromTheCutoffIsTwoButterworthQuartics)
         const double w = std::tan (pi * c.frequency / rate) / std::tan (pi * cutoff / rate);
         const double wEffective = c.mode == SvfMode::lowPass ? w : 1.0 / w;
         const double expected = -20.0 * std::log10 (1.0 + std::pow (wEffective, 8.0));
-        EXPECT_NEAR (expected, -48.2, 0.3);
         const double measured =
             measure::toDb (measure::sineGain ([&] (double x) { return state.process (x); }, c.frequency, rate));
+        EXPECT_NEAR (measured, -48.2, 0.3) << svfModeName (c.mode);
         EXPECT_NEAR (measured, expected, 0.05) << svfModeName (c.mode);
     }
-}
-
-TEST (ButterworthState, NonFiniteInputOutputsZeroZeroesSectionsAndRecovers)
-{
-    for (const double bad : { std::nan (""), HUGE_VAL, -HUGE_VAL })
-    {
-        for (const auto mode : allSvfModes)
-        {
-            auto state = makeButterworth (48000.0, 1000.0, 0.9, mode);
-            for (int i = 0; i < 500; ++i)
-                state.process (std::sin (0.1 * i));
-            EXPECT_EQ (state.process (bad), 0.0) << bad << " " << svfModeName (mode);
-            EXPECT_TRUE (sectionsAreZero (state.sections)) << bad << " " << svfModeName (mode);
-            auto fresh = makeButterworth (48000.0, 1000.0, 0.9, mode);
-            EXPECT_EQ (firstDifferingSample (state, fresh, 200, 0.05), -1) << bad << " " << svfModeName (mode);
-        }
-    }
-}
-
-// Huge input stays finite and within the filter's peak gain; cutoff and resonance swept at audio
-// rate (jumping every sample with smoothing 1) at full resonance never blow up.
-TEST (ButterworthState, HugeInputAndAudioRateSweepsStayBounded)
-{
-    struct Case
-    {
-        double rate;
-        double amplitude;
-        double smoothing;
-    };
-    for (const auto& c : { Case{ 48000.0, 1e6, smoothingCoefficientFor (48000.0) }, Case{ 48000.0, 1.0, 1.0 },
-                           Case{ 8000.0, 1.0, 1.0 }, Case{ 768000.0, 1e9, 1.0 } })
-    {
-        for (const auto mode : allSvfModes)
-        {
-            auto state = makeButterworth (c.rate, 1000.0, 1.0, mode);
-            state.smoothingCoefficient = c.smoothing;
-            std::vector<double> out (static_cast<size_t> (c.rate / 2));
-            for (size_t i = 0; i < out.size(); ++i)
-            {
-                const double t = static_cast<double> (i) / c.rate;
-                state.cutoff.target = 20.0 * std::pow (1000.0, 0.5 + 0.5 * std::sin (2.0 * pi * 2000.0 * t));
-                state.resonance.target = 0.5 + 0.5 * std::sin (2.0 * pi * 700.0 * t);
-                out[i] = state.process (c.amplitude * (i % 53 < 26 ? 1.0 : -1.0));
-                ASSERT_TRUE (std::isfinite (out[i]))
-                    << "rate " << c.rate << " " << svfModeName (mode) << " sample " << i;
-            }
-            EXPECT_LT (measure::peakAbs (out), 100.0 * c.amplitude)
-                << "rate " << c.rate << " amplitude " << c.amplitude << " " << svfModeName (mode);
-        }
-    }
-}
-
-TEST (ButterworthState, FactorChangeZeroesSectionsAndSnapsControls)
-{
-    auto state = makeButterworth (48000.0, 1000.0, 0.2, SvfMode::lowPass);
-    state.cutoff.target = 3000.0;
-    state.resonance.target = 0.9;
-    for (int i = 0; i < 100; ++i)
-        state.process (1.0);
-    EXPECT_NE (state.resonance.current, 0.9);
-    state.applyProcessingRate (44100.0, smoothingCoefficientFor (44100.0));
-    EXPECT_EQ (state.processingRate, 44100.0);
-    EXPECT_EQ (state.cutoff.current, 3000.0);
-    EXPECT_EQ (state.resonance.current, 0.9);
-    EXPECT_TRUE (sectionsAreZero (state.sections));
 }

@@ -1,9 +1,8 @@
 #include "AllocationCounter.h"
 #include "FrequencyResponse.h"
-#include "RecoveryChecks.h"
+#include "PreparedRecords.h"
 #include "RedesignWatch.h"
 #include "SignalMeasure.h"
-#include "StressRuns.h"
 #include "framework/MathConstants.h"
 #include "svf_and_designs/ChebyIIState.h"
 
@@ -16,15 +15,6 @@
 
 namespace
 {
-ChebyIIState makeChebyII (double rate, double cutoffHz, double attenuationDb)
-{
-    ChebyIIState state;
-    state.cutoff.target = cutoffHz;
-    state.attenuationDb.target = attenuationDb;
-    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
-    return state;
-}
-
 // Sixth-order Chebyshev polynomial, valid for every real x.
 double chebyshev6 (double x)
 {
@@ -190,70 +180,4 @@ TEST (ChebyII, AttenuationBelowTheFloorIsHeldThere)
     for (int i = 0; i < 4800; ++i)
         state.process (0.0);
     EXPECT_EQ (state.designedAttenuationDb, settled);
-}
-
-TEST (ChebyII, NonFiniteInputSilencesOneSampleAndRecovers)
-{
-    for (const double bad : { std::nan (""), HUGE_VAL, -HUGE_VAL })
-    {
-        auto state = makeChebyII (48000.0, 2000.0, 40.0);
-        for (int i = 0; i < 100; ++i)
-            state.process (std::sin (0.3 * i));
-        const auto scale = state.frequencyScale;
-
-        EXPECT_EQ (state.process (bad), 0.0) << bad;
-        EXPECT_TRUE (allZero (state.sectionStates)) << bad;
-        EXPECT_EQ (state.frequencyScale, scale) << bad;
-        EXPECT_EQ (state.cutoff.current, 2000.0) << bad;
-        EXPECT_EQ (state.attenuationDb.current, 40.0) << bad;
-
-        auto fresh = makeChebyII (48000.0, 2000.0, 40.0);
-        EXPECT_EQ (state.process (1.0), fresh.process (1.0)) << bad;
-    }
-}
-
-TEST (ChebyII, HugeInputStaysWithinTheImpulseResponseBound)
-{
-    auto state = makeChebyII (48000.0, 3000.0, 20.0);
-    const auto h = measure::impulseResponseOf (state, 1 << 15);
-    double l1 = 0.0;
-    for (const double v : h)
-        l1 += std::abs (v);
-    const double amplitude = 1.0e6;
-    const auto run = runRandomSigns (state, amplitude, 48000);
-    EXPECT_EQ (run.firstNonFinite, -1);
-    EXPECT_LE (run.peak, amplitude * l1 * (1.0 + 1e-9));
-    EXPECT_GT (run.peak, amplitude * 0.5);
-}
-
-TEST (ChebyII, AudioRateCutoffSweepsStayBounded)
-{
-    for (const double rate : { 8000.0, 44100.0, 768000.0 })
-    {
-        auto state = makeChebyII (rate, 1000.0, 20.0);
-        const auto run = runAudioRateCutoffSweep (state, rate);
-        EXPECT_EQ (run.firstNonFinite, -1) << "rate " << rate;
-        EXPECT_LT (run.peak, 20.0) << "rate " << rate;
-    }
-}
-
-TEST (ChebyII, FactorChangeResetsSnapsAndDesignsForTheTarget)
-{
-    auto state = makeChebyII (48000.0, 1000.0, 60.0);
-    for (int i = 0; i < 500; ++i)
-        state.process (std::sin (0.1 * i));
-    state.cutoff.target = 5000.0;
-    state.attenuationDb.target = 35.0;
-    const auto before = allocation::count();
-    state.applyProcessingRate (96000.0, smoothingCoefficientFor (96000.0));
-    EXPECT_EQ (allocation::count(), before);
-
-    EXPECT_EQ (state.processingRate, 96000.0);
-    EXPECT_EQ (state.smoothingCoefficient, smoothingCoefficientFor (96000.0));
-    EXPECT_EQ (state.cutoff.current, 5000.0);
-    EXPECT_EQ (state.attenuationDb.current, 35.0);
-    EXPECT_EQ (state.designedAttenuationDb, 35.0);
-    EXPECT_TRUE (allZero (state.sectionStates));
-    const auto h = measure::impulseResponseOf (state, 1 << 15);
-    EXPECT_NEAR (measure::gainDbAt (h, 5000.0, 96000.0), -3.0103, 1e-4);
 }

@@ -2,7 +2,7 @@
 #include "svf_and_designs/ChebyshevState.h"
 
 #include "FrequencyResponse.h"
-#include "RecoveryChecks.h"
+#include "PreparedRecords.h"
 #include "SignalMeasure.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +15,6 @@
 namespace
 {
 constexpr double pi = 3.141592653589793;
-
-ChebyshevState makeChebyshev (double rate, double cutoffHz, double rippleDb)
-{
-    ChebyshevState state;
-    state.cutoff.target = cutoffHz;
-    state.rippleDb.target = rippleDb;
-    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
-    return state;
-}
 
 double effectiveCutoff (double cutoffHz, double rate)
 {
@@ -192,10 +183,10 @@ TEST (ChebyshevState, SineAtCutoffAndOneOctaveAboveAsHeard)
     auto run = [&] (double x) { return state.process (x); };
     EXPECT_NEAR (measure::toDb (measure::sineGain (run, 1000.0, rate)), -1.0, 0.01);
 
-    // The documented figure for 48 kHz, 1 kHz, 1 dB: about -80 dB at 2 kHz.
-    const double expected = expectedGainDb (2000.0, 1000.0, rate, 1.0);
-    EXPECT_NEAR (expected, -79.6, 0.5);
-    EXPECT_NEAR (measure::toDb (measure::sineGain (run, 2000.0, rate)), expected, 0.05);
+    // One octave up the stop band lies near -79.6 dB at 48 kHz, 1 kHz and 1 dB, on the closed form.
+    const double octaveUpDb = measure::toDb (measure::sineGain (run, 2000.0, rate));
+    EXPECT_NEAR (octaveUpDb, -79.6, 0.5);
+    EXPECT_NEAR (octaveUpDb, expectedGainDb (2000.0, 1000.0, rate, 1.0), 0.05);
 }
 
 TEST (ChebyshevState, ConstantInputSettlesToMinusRipple)
@@ -227,63 +218,4 @@ TEST (ChebyshevState, RippleAtOrBelowZeroIsDesignedAtTheFloor)
         }
         EXPECT_GT (std::abs (last), 0.1) << "ripple " << rippleDb;
     }
-}
-
-TEST (ChebyshevState, NonFiniteInputOutputsZeroZeroesSectionsAndRecovers)
-{
-    for (const double bad : { std::nan (""), HUGE_VAL, -HUGE_VAL })
-    {
-        auto state = makeChebyshev (48000.0, 1000.0, 6.0);
-        for (int i = 0; i < 500; ++i)
-            state.process (std::sin (0.1 * i));
-        EXPECT_EQ (state.process (bad), 0.0) << bad;
-        EXPECT_TRUE (sectionsAreZero (state.sections)) << bad;
-        EXPECT_EQ (state.cutoff.current, 1000.0) << bad;
-        EXPECT_EQ (state.rippleDb.current, 6.0) << bad;
-
-        auto fresh = makeChebyshev (48000.0, 1000.0, 6.0);
-        EXPECT_EQ (firstDifferingSample (state, fresh, 200, 0.05), -1) << bad;
-    }
-}
-
-TEST (ChebyshevState, HugeInputAndAudioRateCutoffSweepsStayBounded)
-{
-    struct Case
-    {
-        double rate;
-        double amplitude;
-        double smoothing; // 1 jumps the cutoff every sample
-        double rippleDb;
-    };
-    for (const auto& c :
-         { Case{ 48000.0, 1e6, smoothingCoefficientFor (48000.0), 12.0 }, Case{ 48000.0, 1.0, 1.0, 12.0 },
-           Case{ 8000.0, 1.0, 1.0, 6.0 }, Case{ 768000.0, 1e3, 1.0, 12.0 }, Case{ 44100.0, 1e9, 1.0, 0.05 } })
-    {
-        auto state = makeChebyshev (c.rate, 1000.0, c.rippleDb);
-        state.smoothingCoefficient = c.smoothing;
-        std::vector<double> out (static_cast<size_t> (c.rate));
-        for (size_t i = 0; i < out.size(); ++i)
-        {
-            const double t = static_cast<double> (i) / c.rate;
-            state.cutoff.target = 20.0 * std::pow (1000.0, 0.5 + 0.5 * std::sin (2.0 * pi * 3000.0 * t));
-            out[i] = state.process (c.amplitude * (i % 37 < 18 ? 1.0 : -1.0));
-            ASSERT_TRUE (std::isfinite (out[i])) << "rate " << c.rate << " sample " << i;
-        }
-        EXPECT_LT (measure::peakAbs (out), 20.0 * c.amplitude) << "rate " << c.rate << " amplitude " << c.amplitude;
-    }
-}
-
-TEST (ChebyshevState, FactorChangeZeroesSectionsAndSnapsControls)
-{
-    auto state = makeChebyshev (48000.0, 1000.0, 1.0);
-    state.cutoff.target = 4000.0;
-    state.rippleDb.target = 3.0;
-    for (int i = 0; i < 100; ++i)
-        state.process (1.0);
-    EXPECT_NE (state.cutoff.current, 4000.0);
-    state.applyProcessingRate (96000.0, smoothingCoefficientFor (96000.0));
-    EXPECT_EQ (state.processingRate, 96000.0);
-    EXPECT_EQ (state.cutoff.current, 4000.0);
-    EXPECT_EQ (state.rippleDb.current, 3.0);
-    EXPECT_TRUE (sectionsAreZero (state.sections));
 }

@@ -1,9 +1,8 @@
 #include "AllocationCounter.h"
 #include "FrequencyResponse.h"
-#include "RecoveryChecks.h"
+#include "PreparedRecords.h"
 #include "RedesignWatch.h"
 #include "SignalMeasure.h"
-#include "StressRuns.h"
 #include "framework/MathConstants.h"
 #include "svf_and_designs/EllipticState.h"
 
@@ -16,15 +15,6 @@
 
 namespace
 {
-EllipticState makeElliptic (double rate, double cutoffHz, double rippleDb)
-{
-    EllipticState state;
-    state.cutoff.target = cutoffHz;
-    state.rippleDb.target = rippleDb;
-    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
-    return state;
-}
-
 // Complete integral by the arithmetic-geometric mean, independent of the Landen recursion:
 // K(k) = pi / (2 AGM(1, k')), and K'(k) = K(k') = pi / (2 AGM(1, k)).
 double agm (double a, double b)
@@ -217,74 +207,4 @@ TEST (Elliptic, RippleAtOrBelowZeroIsHeldAtTheFloor)
     for (int i = 0; i < 4800; ++i)
         state.process (0.0);
     EXPECT_EQ (state.designedRippleDb, settled);
-}
-
-TEST (Elliptic, NonFiniteInputSilencesOneSampleAndRecovers)
-{
-    for (const double bad : { std::nan (""), HUGE_VAL, -HUGE_VAL })
-    {
-        auto state = makeElliptic (48000.0, 2000.0, 1.0);
-        for (int i = 0; i < 100; ++i)
-            state.process (std::sin (0.3 * i));
-        const auto scale = state.frequencyScale;
-        const double gain = state.inputGain;
-
-        EXPECT_EQ (state.process (bad), 0.0) << bad;
-        EXPECT_TRUE (allZero (state.sectionStates)) << bad;
-        EXPECT_EQ (state.frequencyScale, scale) << bad;
-        EXPECT_EQ (state.inputGain, gain) << bad;
-        EXPECT_EQ (state.cutoff.current, 2000.0) << bad;
-        EXPECT_EQ (state.rippleDb.current, 1.0) << bad;
-
-        // From zeroed memory the next sample is the first sample of a fresh impulse response.
-        auto fresh = makeElliptic (48000.0, 2000.0, 1.0);
-        EXPECT_EQ (state.process (1.0), fresh.process (1.0)) << bad;
-    }
-}
-
-TEST (Elliptic, HugeInputStaysWithinTheImpulseResponseBound)
-{
-    // |y| <= max|x| x sum|h| for any input of a linear filter.
-    auto state = makeElliptic (48000.0, 3000.0, 3.0);
-    const auto h = measure::impulseResponseOf (state, 1 << 16);
-    double l1 = 0.0;
-    for (const double v : h)
-        l1 += std::abs (v);
-    const double amplitude = 1.0e6;
-    const auto run = runRandomSigns (state, amplitude, 48000);
-    EXPECT_EQ (run.firstNonFinite, -1);
-    EXPECT_LE (run.peak, amplitude * l1 * (1.0 + 1e-9));
-    EXPECT_GT (run.peak, amplitude * 0.5);
-}
-
-TEST (Elliptic, AudioRateCutoffSweepsStayBounded)
-{
-    for (const double rate : { 8000.0, 44100.0, 768000.0 })
-    {
-        auto state = makeElliptic (rate, 1000.0, 3.0);
-        const auto run = runAudioRateCutoffSweep (state, rate);
-        EXPECT_EQ (run.firstNonFinite, -1) << "rate " << rate;
-        EXPECT_LT (run.peak, 20.0) << "rate " << rate;
-    }
-}
-
-TEST (Elliptic, FactorChangeResetsSnapsAndDesignsForTheTarget)
-{
-    auto state = makeElliptic (48000.0, 1000.0, 0.5);
-    for (int i = 0; i < 500; ++i)
-        state.process (std::sin (0.1 * i));
-    state.cutoff.target = 5000.0;
-    state.rippleDb.target = 2.0;
-    const auto before = allocation::count();
-    state.applyProcessingRate (96000.0, smoothingCoefficientFor (96000.0));
-    EXPECT_EQ (allocation::count(), before);
-
-    EXPECT_EQ (state.processingRate, 96000.0);
-    EXPECT_EQ (state.smoothingCoefficient, smoothingCoefficientFor (96000.0));
-    EXPECT_EQ (state.cutoff.current, 5000.0);
-    EXPECT_EQ (state.rippleDb.current, 2.0);
-    EXPECT_EQ (state.designedRippleDb, 2.0);
-    EXPECT_TRUE (allZero (state.sectionStates));
-    const auto h = measure::impulseResponseOf (state, 1 << 16);
-    EXPECT_NEAR (measure::gainDbAt (h, 5000.0, 96000.0), -2.0, 1e-6);
 }

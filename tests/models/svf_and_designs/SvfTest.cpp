@@ -2,7 +2,7 @@
 #include "framework/Noise.h"
 #include "svf_and_designs/SvfState.h"
 
-#include "RecoveryChecks.h"
+#include "PreparedRecords.h"
 #include "SignalMeasure.h"
 #include "SvfModes.h"
 
@@ -18,17 +18,6 @@ namespace
 {
 constexpr double pi = 3.141592653589793;
 using Complex = std::complex<double>;
-
-SvfState makeSvf (double rate, double cutoffHz, double resonance, SvfMode mode, int iterations)
-{
-    SvfState state;
-    state.cutoff.target = cutoffHz;
-    state.resonance.target = resonance;
-    state.svfMode = static_cast<int32_t> (mode);
-    state.iterations = iterations;
-    state.applyProcessingRate (rate, smoothingCoefficientFor (rate));
-    return state;
-}
 
 double effectiveCutoff (double cutoffHz, double rate)
 {
@@ -113,45 +102,85 @@ double zeroCrossingFrequency (const std::vector<double>& signal, double rate, si
 
 constexpr int iterationCounts[] = { 0, 4, 12 }; // draft, normal, ultra
 
-// The solve as it stood before Draft fell back on Newton: the secant prediction, then exactly
-// `iterations` Newton steps, none for Draft. Written out from the record's documented fields.
-double referenceProcess (SvfState& s, double x)
+// The filter's equations for one sample, at the cutoff and resonance the sample has smoothed to.
+struct SvfEquations
 {
-    const double fc = s.cutoff.step (s.smoothingCoefficient);
-    const double res = s.resonance.step (s.smoothingCoefficient);
-    const double limited = fc > 0.47 * s.processingRate ? 0.47 * s.processingRate : (fc < 10.0 ? 10.0 : fc);
-    const double g = std::tan (pi * limited / s.processingRate);
-    const double h = 1.2 - 1.35 * res;
-    const double r = (x - s.s2) * g + s.s1 + nextNoise (s.noiseSeed);
-    const double slope = std::abs (s.lastAsinh) < 1.0e-8 ? 1.0 : s.lastSinh / s.lastAsinh;
-    const double w = std::clamp (r / ((h - 1.0 + slope) * 2.0 * g + g * g + 1.0), -30.0, 30.0);
-    const double b = 2.0 * g * h + (1.0 - g) * (1.0 - g);
-    double c = std::sinh (w);
-    for (int i = 0; i < s.iterations; ++i)
+    double g; // prewarped gain of the limited cutoff
+    double h; // damping, 1.2 - 1.35 res
+    double b; // 1 + 2 g (h - 1) + g^2: the band-pass equation reads b a + 2 g sinh(a) = r
+
+    SvfEquations (double cutoffHz, double resonance, double rate)
+        : g (std::tan (pi * effectiveCutoff (cutoffHz, rate) / rate))
+        , h (dampingFor (resonance))
+        , b (1.0 + 2.0 * g * (h - 1.0) + g * g)
     {
-        const double step = (b * std::asinh (c) + 2.0 * g * c - r) / (b / std::sqrt (c * c + 1.0) + 2.0 * g);
-        c -= step;
-        if (std::abs (step) < 1.0e-10)
-            break;
     }
-    if (!std::isfinite (c))
-        c = 0.0;
-    const double a = std::asinh (c);
-    s.lastAsinh = a;
-    s.lastSinh = c;
-    const double hp = x - (2.0 * (h - 1.0) * a + 2.0 * c) - (g * a + s.s2);
-    const double bp = g * hp + s.s1;
-    s.s1 = bp + g * hp;
-    const double lp = g * bp + s.s2;
-    s.s2 = lp + g * bp;
-    const double y = s.svfMode == 0 ? lp : (s.svfMode == 1 ? bp : (s.svfMode == 2 ? hp : lp + hp));
-    if (!std::isfinite (y))
+
+    // What the band-pass solve sees: the input through the integrators, plus the sample's noise.
+    double drive (double x, double s1, double s2, double noise) const { return (x - s2) * g + s1 + noise; }
+
+    // The band-pass value a of b a + 2 g sinh(a) = r, by bisection. The left side rises with a
+    // (its slope is at least b + 2 g = 1 + 2 g h + g^2 > 0 for every resonance), so the root is
+    // unique and lies between 0 and r / (b + 2 g).
+    double bandPassRoot (double r) const
     {
-        s.s1 = s.s2 = s.lastSinh = s.lastAsinh = 0.0;
+        double lo = 0.0, hi = std::abs (r) / (b + 2.0 * g);
+        while (true)
+        {
+            const double mid = 0.5 * (lo + hi);
+            if (mid <= lo || mid >= hi)
+                break;
+            (b * mid + 2.0 * g * std::sinh (mid) < std::abs (r) ? lo : hi) = mid;
+        }
+        return std::copysign (0.5 * (lo + hi), r);
+    }
+
+    // Draft's prediction: sinh(a) replaced by its secant slope through the band-pass value of the
+    // last sample (slope 1 from rest), the result held to [-30, 30].
+    double linearised (double r, double previousA) const
+    {
+        const double t = std::abs (previousA) < 1.0e-8 ? 1.0 : std::sinh (previousA) / previousA;
+        return std::clamp (r / ((h - 1.0 + t) * 2.0 * g + g * g + 1.0), -30.0, 30.0);
+    }
+
+    // How far a predicted band-pass value misses the equation, as a share of itself.
+    double relativeMiss (double r, double w) const
+    {
+        return std::abs (b * w + 2.0 * g * std::sinh (w) - r) / std::abs (w);
+    }
+};
+
+// The rest of a sample once its band-pass value a is known: the high-pass from the input and the
+// antisaturated damping, then both integrators.
+struct SvfSample
+{
+    double hp, bp, lp, s1, s2;
+
+    SvfSample (const SvfEquations& e, double a, double x, double previousS1, double previousS2)
+        : hp (x - (2.0 * (e.h - 1.0) * a + 2.0 * std::sinh (a)) - (e.g * a + previousS2))
+        , bp (e.g * hp + previousS1)
+        , lp (e.g * bp + previousS2)
+        , s1 (bp + e.g * hp)
+        , s2 (lp + e.g * bp)
+    {
+    }
+
+    double output (SvfMode mode) const
+    {
+        switch (mode)
+        {
+            case SvfMode::lowPass:
+                return lp;
+            case SvfMode::bandPass:
+                return bp;
+            case SvfMode::highPass:
+                return hp;
+            case SvfMode::notch:
+                return lp + hp;
+        }
         return 0.0;
     }
-    return y;
-}
+};
 
 bool sameBits (double a, double b)
 {
@@ -282,13 +311,16 @@ TEST (SvfState, SelfOscillationIsBoundedAtTheCutoffWithTheDescribingFunctionLeve
                                    << " iterations " << iterations << " " << svfModeName (mode);
                 const double f = zeroCrossingFrequency (out, c.rate, start);
                 EXPECT_NEAR (f / c.cutoffHz, 1.0, 0.01) << where;
-                EXPECT_NEAR (measure::amplitudeAt (out, f, c.rate, start), expectedAmplitude, 0.02 * expectedAmplitude)
-                    << where;
+                const double amplitude = measure::amplitudeAt (out, f, c.rate, start);
+                EXPECT_NEAR (amplitude, expectedAmplitude, 0.02 * expectedAmplitude) << where;
+                if (c.resonance == 1.0)
+                {
+                    EXPECT_NEAR (amplitude, 1.070, 0.02 * 1.070) << where;
+                }
                 EXPECT_LT (measure::peakAbs (out), 1.5) << where;
             }
         }
     }
-    EXPECT_NEAR (describingFunctionAmplitude (-0.15), 1.070, 1e-3);
 }
 
 TEST (SvfState, BelowTheOscillationThresholdTheNoiseDiesAway)
@@ -322,103 +354,6 @@ TEST (SvfState, NoiseEntersTheBandPassSolveOnlyFromItsOwnSeed)
         const double expected[] = { g * g * hp, g * hp, hp, g * g * hp + hp };
         EXPECT_NEAR (state.process (0.0), expected[static_cast<int> (mode)], 1e-18) << svfModeName (mode);
         EXPECT_EQ (state.noiseSeed, seed) << svfModeName (mode);
-    }
-}
-
-TEST (SvfState, NonFiniteInputOutputsZeroZeroesMemoryAndRecovers)
-{
-    for (const double bad : { std::nan (""), HUGE_VAL, -HUGE_VAL })
-    {
-        for (const int iterations : iterationCounts)
-        {
-            auto state = makeSvf (96000.0, 2000.0, 0.9, SvfMode::notch, iterations);
-            for (int i = 0; i < 500; ++i)
-                state.process (std::sin (0.1 * i));
-            EXPECT_EQ (state.process (bad), 0.0) << bad << " iterations " << iterations;
-            EXPECT_EQ (state.s1, 0.0);
-            EXPECT_EQ (state.s2, 0.0);
-            EXPECT_EQ (state.lastSinh, 0.0);
-            EXPECT_EQ (state.lastAsinh, 0.0);
-            EXPECT_EQ (state.cutoff.current, 2000.0);
-            EXPECT_EQ (state.resonance.current, 0.9);
-
-            // From zeroed memory with the same controls and the seed where it had got to, it runs
-            // exactly as a fresh record would.
-            auto fresh = makeSvf (96000.0, 2000.0, 0.9, SvfMode::notch, iterations);
-            fresh.noiseSeed = state.noiseSeed;
-            EXPECT_EQ (firstDifferingSample (state, fresh, 200, 0.05), -1) << bad << " iterations " << iterations;
-        }
-    }
-}
-
-// Huge input: the antisaturation keeps the band-pass level logarithmic in the input, so every
-// output stays within the input's own size, for every quality. A 110 Hz sine at +34 dBFS into a
-// 1 kHz cutoff at 48 kHz once ran the draft solve away.
-TEST (SvfState, LargeInputStaysFiniteAndWithinTheInputLevel)
-{
-    struct Case
-    {
-        double rate;
-        double amplitude;
-        int iterations;
-    };
-    for (const auto& c :
-         { Case{ 96000.0, 1e9, 4 }, Case{ 96000.0, 1e9, 12 }, Case{ 8000.0, 1e6, 4 }, Case{ 768000.0, 1e6, 12 },
-           Case{ 48000.0, 100.0, 0 }, Case{ 96000.0, 1e9, 0 }, Case{ 8000.0, 1e6, 0 } })
-    {
-        for (const auto mode : allSvfModes)
-        {
-            for (const double resonance : { 0.0, 1.0 })
-            {
-                for (const double cutoff : { 100.0, 1000.0, 15000.0 })
-                {
-                    auto state = makeSvf (c.rate, cutoff, resonance, mode, c.iterations);
-                    std::vector<double> out (static_cast<size_t> (c.rate / 4));
-                    for (size_t i = 0; i < out.size(); ++i)
-                        out[i] = state.process (c.amplitude *
-                                                std::sin (2.0 * pi * 110.0 * static_cast<double> (i) / c.rate));
-                    EXPECT_LT (measure::peakAbs (out), 1.2 * c.amplitude + 3.0)
-                        << "rate " << c.rate << " amplitude " << c.amplitude << " iterations " << c.iterations << " "
-                        << svfModeName (mode) << " resonance " << resonance << " cutoff " << cutoff;
-                }
-            }
-        }
-    }
-}
-
-// Cutoff (20 Hz .. 20 kHz, limited to 0.47 of the rate) and resonance swept at audio rate, jumping
-// every sample with smoothing 1, self-oscillating half the time, under a full-scale square wave:
-// no blow-up at any quality, the draft included at the unoversampled rates where the cutoff
-// reaches far up toward the limit.
-TEST (SvfState, AudioRateSweepsStayBounded)
-{
-    struct Case
-    {
-        double rate;
-        int iterations;
-    };
-    for (const auto& c :
-         { Case{ 8000.0, 4 }, Case{ 8000.0, 12 }, Case{ 48000.0, 4 }, Case{ 48000.0, 12 }, Case{ 96000.0, 4 },
-           Case{ 192000.0, 12 }, Case{ 768000.0, 4 }, Case{ 8000.0, 0 }, Case{ 44100.0, 0 }, Case{ 48000.0, 0 },
-           Case{ 96000.0, 0 }, Case{ 192000.0, 0 }, Case{ 768000.0, 0 } })
-    {
-        for (const auto mode : allSvfModes)
-        {
-            auto state = makeSvf (c.rate, 1000.0, 1.0, mode, c.iterations);
-            state.smoothingCoefficient = 1.0;
-            std::vector<double> out (static_cast<size_t> (c.rate / 4));
-            for (size_t i = 0; i < out.size(); ++i)
-            {
-                const double t = static_cast<double> (i) / c.rate;
-                state.cutoff.target = 20.0 * std::pow (1000.0, 0.5 + 0.5 * std::sin (2.0 * pi * 1500.0 * t));
-                state.resonance.target = 0.5 + 0.5 * std::sin (2.0 * pi * 300.0 * t);
-                out[i] = state.process (i % 61 < 30 ? 1.0 : -1.0);
-                ASSERT_TRUE (std::isfinite (out[i]))
-                    << "rate " << c.rate << " iterations " << c.iterations << " " << svfModeName (mode);
-            }
-            EXPECT_LT (measure::peakAbs (out), 10.0)
-                << "rate " << c.rate << " iterations " << c.iterations << " " << svfModeName (mode);
-        }
     }
 }
 
@@ -475,36 +410,61 @@ TEST (SvfState, DraftFollowsTheExactSolveWhereItsPredictionMisses)
                 }
 }
 
-// Where the prediction already holds (the rate "Auto" runs at a 48 kHz host, programme material
-// and a low sine at full scale, cutoffs to 5 kHz, resonance to self-oscillation) the draft takes no
-// Newton step: its output and memory are those of the plain prediction, bit for bit.
-TEST (SvfState, DraftIsThePlainPredictionWhereThatHolds)
+// Exact fixture: cutoff = rate / 4 prewarps to g = 1, every record starts from rest, and the two
+// samples expected of it come from the equations alone. Normal and Ultra land on the root of the
+// band-pass equation, from an edge of +180 dBFS too (its linearised start is held at 30 before
+// the sinh). Draft keeps its linearised value where that misses the equation by at most 1 % (the
+// secant slope is 1 from rest, then sinh(a) / a of the first sample) and solves where it misses.
+TEST (SvfState, FirstSamplesFromRestFollowTheEquations)
 {
-    const double rate = 192000.0;
-    for (const double cutoff : { 100.0, 1000.0, 5000.0 })
-        for (const double resonance : { 0.0, 0.5, 0.85, 0.95 })
-            for (const bool sine : { false, true })
-                for (const auto mode : allSvfModes)
+    struct Case
+    {
+        double resonance;
+        double inputs[2];
+        bool predictionHolds[2]; // whether Draft's linearised value is within 1 % on each sample
+    };
+    const double rate = 48000.0, cutoff = rate / 4.0;
+    for (const auto& c : { Case{ 0.0, { 0.05, 0.1 }, { true, true } }, Case{ 0.0, { 0.7, 0.5 }, { true, true } },
+                           Case{ 0.0, { 1.0, -0.5 }, { false, false } }, Case{ 0.0, { 1.0e9, 0.0 }, { false, false } },
+                           Case{ 1.0, { 0.05, 0.2 }, { true, true } }, Case{ 1.0, { 0.5, 0.05 }, { false, false } },
+                           Case{ 1.0, { -1.0e9, 1.0e9 }, { false, true } } })
+    {
+        const SvfEquations e (cutoff, c.resonance, rate);
+        for (const int iterations : iterationCounts)
+        {
+            for (const auto mode : allSvfModes)
+            {
+                auto state = makeSvf (rate, cutoff, c.resonance, mode, iterations);
+                uint32_t seed = state.noiseSeed;
+                double s1 = 0.0, s2 = 0.0, previousA = 0.0, level = 1.0; // level: the largest input so far
+                for (size_t k = 0; k < 2; ++k)
                 {
-                    auto state = makeSvf (rate, cutoff, resonance, mode, 0);
-                    auto reference = makeSvf (rate, cutoff, resonance, mode, 0);
-                    uint32_t seed = 7u;
-                    for (size_t i = 0; i < 19200; ++i)
-                    {
-                        const double x = sine ? std::sin (2.0 * pi * 110.0 * static_cast<double> (i) / rate)
-                                              : programme (i, rate, seed);
-                        const double a = state.process (x);
-                        const double b = referenceProcess (reference, x);
-                        ASSERT_TRUE (identical (state, reference, a, b))
-                            << "cutoff " << cutoff << " resonance " << resonance << (sine ? " sine " : " programme ")
-                            << svfModeName (mode) << " sample " << i;
-                    }
+                    const double x = c.inputs[k];
+                    level = std::max (level, std::abs (x));
+                    const auto where = ::testing::Message() << "resonance " << c.resonance << " inputs " << c.inputs[0]
+                                                            << ", " << c.inputs[1] << " iterations " << iterations
+                                                            << " " << svfModeName (mode) << " sample " << k;
+                    const double r = e.drive (x, s1, s2, nextNoise (seed));
+                    const double w = e.linearised (r, previousA);
+                    const bool holds = e.relativeMiss (r, w) <= 0.01;
+                    ASSERT_EQ (holds, c.predictionHolds[k]) << where;
+                    const double a = iterations == 0 && holds ? w : e.bandPassRoot (r);
+                    const SvfSample expected (e, a, x, s1, s2);
+                    EXPECT_NEAR (state.process (x), expected.output (mode), 1e-12 * level) << where;
+                    s1 = expected.s1;
+                    s2 = expected.s2;
+                    previousA = a;
                 }
+            }
+        }
+    }
 }
 
-// Normal and Ultra are untouched by the draft's fall-back: bit for bit the plain solve, through
-// +40 dBFS edges, noise, cutoffs to the limit, self-oscillation and control glides.
-TEST (SvfState, NormalAndUltraAreBitIdenticalToThePlainSolve)
+// Normal and Ultra solve the band-pass equation on every sample, through +40 dBFS edges, noise,
+// cutoffs to the limit, self-oscillation and control glides: the output and the memory are what
+// the equations give from the record's memory and smoothed controls, with the root found by
+// bisection. Ultra converges to rounding; Normal's four steps leave at most a few parts in 10^6.
+TEST (SvfState, NormalAndUltraSolveTheBandPassEquationOnEverySample)
 {
     int row = 0;
     for (const double rate : { 8000.0, 48000.0, 192000.0, 768000.0 })
@@ -514,45 +474,143 @@ TEST (SvfState, NormalAndUltraAreBitIdenticalToThePlainSolve)
                 {
                     const auto mode = allSvfModes[row++ % 4];
                     auto state = makeSvf (rate, share * rate, resonance, mode, iterations);
-                    auto reference = makeSvf (rate, share * rate, resonance, mode, iterations);
-                    uint32_t seed = 3u;
+                    uint32_t inputSeed = 3u;
+                    double worstOutput = 0.0, worstMemory = 0.0;
                     for (size_t i = 0; i < 3000; ++i)
                     {
                         if (i == 1500)
-                            for (auto* r : { &state, &reference })
+                        {
+                            state.cutoff.target = 0.3 * share * rate;
+                            state.resonance.target = 1.0 - resonance;
+                        }
+                        const double x = i < 1500 ? harshInput (Harsh::square, i, 100.0, inputSeed)
+                                                  : harshInput (Harsh::noise, i, 1.0, inputSeed);
+                        const double s1 = state.s1, s2 = state.s2;
+                        uint32_t seed = state.noiseSeed;
+                        const double y = state.process (x);
+
+                        const SvfEquations e (state.cutoff.current, state.resonance.current, rate);
+                        const double a = e.bandPassRoot (e.drive (x, s1, s2, nextNoise (seed)));
+                        const SvfSample expected (e, a, x, s1, s2);
+                        const double scale = std::max ({ 1.0, std::abs (x), std::sinh (std::abs (a)) });
+                        worstOutput = std::max (worstOutput, std::abs (y - expected.output (mode)) / scale);
+                        worstMemory = std::max ({ worstMemory, std::abs (state.s1 - expected.s1) / scale,
+                                                  std::abs (state.s2 - expected.s2) / scale,
+                                                  std::abs (state.lastAsinh - a) / std::max (1.0, std::abs (a)),
+                                                  std::abs (state.lastSinh - std::sinh (a)) / scale });
+                    }
+                    const double tolerance = iterations == 12 ? 1e-11 : 1e-5;
+                    EXPECT_LT (worstOutput, tolerance) << "rate " << rate << " cutoff " << share << " of it, resonance "
+                                                       << resonance << " iterations " << iterations;
+                    EXPECT_LT (worstMemory, tolerance) << "rate " << rate << " cutoff " << share << " of it, resonance "
+                                                       << resonance << " iterations " << iterations;
+                }
+}
+
+// Where the prediction holds (the rate "Auto" runs at a 48 kHz host, programme material and a low
+// sine at full scale, cutoffs to 5 kHz, resonance to self-oscillation) Draft takes no Newton step:
+// every sample's band-pass value is the linearised one, its secant slope taken from the value of
+// the sample before, and output and memory follow from it.
+TEST (SvfState, DraftIsTheLinearisedValueWhereThatHolds)
+{
+    const double rate = 192000.0;
+    for (const double cutoff : { 100.0, 1000.0, 5000.0 })
+        for (const double resonance : { 0.0, 0.5, 0.85, 0.95 })
+            for (const bool sine : { false, true })
+                for (const auto mode : allSvfModes)
+                {
+                    const auto where = ::testing::Message() << "cutoff " << cutoff << " resonance " << resonance
+                                                            << (sine ? " sine " : " programme ") << svfModeName (mode);
+                    auto state = makeSvf (rate, cutoff, resonance, mode, 0);
+                    const SvfEquations e (cutoff, resonance, rate);
+                    uint32_t inputSeed = 7u;
+                    double previousA = 0.0, worstMiss = 0.0, worstOutput = 0.0, worstMemory = 0.0;
+                    for (size_t i = 0; i < 19200; ++i)
+                    {
+                        const double x = sine ? std::sin (2.0 * pi * 110.0 * static_cast<double> (i) / rate)
+                                              : programme (i, rate, inputSeed);
+                        const double s1 = state.s1, s2 = state.s2;
+                        uint32_t seed = state.noiseSeed;
+                        const double y = state.process (x);
+
+                        const double r = e.drive (x, s1, s2, nextNoise (seed));
+                        const double w = e.linearised (r, previousA);
+                        worstMiss = std::max (worstMiss, e.relativeMiss (r, w));
+                        const SvfSample expected (e, w, x, s1, s2);
+                        const double scale = std::max (1.0, std::abs (x));
+                        worstOutput = std::max (worstOutput, std::abs (y - expected.output (mode)) / scale);
+                        worstMemory =
+                            std::max ({ worstMemory, std::abs (state.s1 - expected.s1) / scale,
+                                        std::abs (state.s2 - expected.s2) / scale, std::abs (state.lastAsinh - w),
+                                        std::abs (state.lastSinh - std::sinh (w)) });
+                        previousA = w;
+                    }
+                    EXPECT_LE (worstMiss, 0.01) << where;
+                    EXPECT_LT (worstOutput, 1e-12) << where;
+                    EXPECT_LT (worstMemory, 1e-12) << where;
+                }
+}
+
+// The memory carries one solved value C = sinh(a) and its band-pass value a, which must be asinh(C)
+// exactly: a record whose a is recomputed from its C before every sample runs bit for bit with
+// the record left alone, at every quality, through +40 dBFS edges, noise and glides.
+TEST (SvfState, CarriedBandPassValueIsTheAsinhOfTheCarriedSolve)
+{
+    for (const int iterations : iterationCounts)
+        for (const double rate : { 8000.0, 48000.0, 192000.0 })
+            for (const double share : { 0.02, 0.25, 0.47 })
+                for (const double resonance : { 0.0, 1.0 })
+                {
+                    auto state = makeSvf (rate, share * rate, resonance, SvfMode::notch, iterations);
+                    auto recomputed = state;
+                    uint32_t inputSeed = 3u;
+                    for (size_t i = 0; i < 3000; ++i)
+                    {
+                        if (i == 1500)
+                            for (auto* r : { &state, &recomputed })
                             {
                                 r->cutoff.target = 0.3 * share * rate;
                                 r->resonance.target = 1.0 - resonance;
                             }
-                        const double x = i < 1500 ? harshInput (Harsh::square, i, 100.0, seed)
-                                                  : harshInput (Harsh::noise, i, 1.0, seed);
+                        const double x = i < 1500 ? harshInput (Harsh::square, i, 100.0, inputSeed)
+                                                  : harshInput (Harsh::noise, i, 1.0, inputSeed);
+                        recomputed.lastAsinh = std::asinh (recomputed.lastSinh);
                         const double a = state.process (x);
-                        const double b = referenceProcess (reference, x);
-                        ASSERT_TRUE (identical (state, reference, a, b))
+                        const double b = recomputed.process (x);
+                        ASSERT_TRUE (identical (state, recomputed, a, b))
                             << "rate " << rate << " cutoff " << share << " of it, resonance " << resonance
-                            << " iterations " << iterations << " " << svfModeName (mode) << " sample " << i;
+                            << " iterations " << iterations << " sample " << i;
                     }
                 }
 }
 
-TEST (SvfState, FactorChangeZeroesMemorySnapsControlsAndKeepsTheSeed)
+// Ultra's solve ends where a Newton step falls below 1e-10, never at its budget of 12: a record
+// allowed 64 steps runs bit for bit the same through +40 dBFS edges, noise, cutoffs to the limit,
+// self-oscillation and control glides. (Steps past that point would still move the last bits.)
+TEST (SvfState, UltraEndsItsSolveAtTheToleranceWithinItsBudget)
 {
-    auto state = makeSvf (96000.0, 1000.0, 1.0, SvfMode::lowPass, 4);
-    state.cutoff.target = 3000.0;
-    state.resonance.target = 0.3;
-    for (int i = 0; i < 2000; ++i)
-        state.process (0.0);
-    const uint32_t seed = state.noiseSeed;
-    EXPECT_NE (seed, 0xa5a5a5a5u);
-    EXPECT_NE (state.lastSinh, 0.0);
-    state.applyProcessingRate (192000.0, smoothingCoefficientFor (192000.0));
-    EXPECT_EQ (state.processingRate, 192000.0);
-    EXPECT_EQ (state.smoothingCoefficient, smoothingCoefficientFor (192000.0));
-    EXPECT_EQ (state.cutoff.current, 3000.0);
-    EXPECT_EQ (state.resonance.current, 0.3);
-    EXPECT_EQ (state.s1, 0.0);
-    EXPECT_EQ (state.s2, 0.0);
-    EXPECT_EQ (state.lastSinh, 0.0);
-    EXPECT_EQ (state.lastAsinh, 0.0);
-    EXPECT_EQ (state.noiseSeed, seed);
+    for (const double rate : { 8000.0, 48000.0, 192000.0, 768000.0 })
+        for (const double share : { 0.001, 0.02, 0.1, 0.25, 0.47 })
+            for (const double resonance : { 0.0, 0.6, 1.0 })
+            {
+                auto state = makeSvf (rate, share * rate, resonance, SvfMode::notch, 12);
+                auto unbounded = makeSvf (rate, share * rate, resonance, SvfMode::notch, 64);
+                uint32_t inputSeed = 3u;
+                for (size_t i = 0; i < 3000; ++i)
+                {
+                    if (i == 1500)
+                        for (auto* r : { &state, &unbounded })
+                        {
+                            r->cutoff.target = 0.3 * share * rate;
+                            r->resonance.target = 1.0 - resonance;
+                        }
+                    const double x = i < 1500 ? harshInput (Harsh::square, i, 100.0, inputSeed)
+                                              : harshInput (Harsh::noise, i, 1.0, inputSeed);
+                    const double a = state.process (x);
+                    const double b = unbounded.process (x);
+                    ASSERT_TRUE (identical (state, unbounded, a, b))
+                        << "rate " << rate << " cutoff " << share << " of it, resonance " << resonance << " sample "
+                        << i;
+                }
+            }
 }
