@@ -12,11 +12,10 @@
 
 #include <array>
 #include <cmath>
-#include <iostream>
 
 using namespace analog_test;
 
-TEST (AnalogLadderRecord, ConstructedWithTheDocumentedDefaults)
+TEST (AnalogLadderRecord, ConstructedWithTheDefaultsTheProcessorStartsFrom)
 {
     const AnalogLadderState r;
     EXPECT_TRUE (allZero (memoryOf (r)));
@@ -28,9 +27,9 @@ TEST (AnalogLadderRecord, ConstructedWithTheDocumentedDefaults)
     EXPECT_EQ (r.resonance.target, 0.0);
     EXPECT_EQ (r.driveGain.target, 1.0);
     EXPECT_EQ (r.character.target, 0.0);
-    EXPECT_EQ (r.model, 3);
-    EXPECT_EQ (r.quality, 1);
-    EXPECT_EQ (r.mode, 0);
+    EXPECT_EQ (r.model, index (FilterModel::transistor));
+    EXPECT_EQ (r.quality, index (SolverQuality::normal));
+    EXPECT_EQ (r.mode, index (FilterMode::lp24));
     EXPECT_TRUE (r.bassCompensation);
     EXPECT_FALSE (r.adaa);
 }
@@ -48,9 +47,9 @@ TEST (AnalogLadderRecord, ResetZeroesTheSixteenMemoryValuesOnly)
     r.cutoff = SmoothedControl{ 500.0 };
     r.cutoff.target = 700.0;
     r.resonance.current = 2.0;
-    r.model = 5;
-    r.quality = 2;
-    r.mode = 6;
+    r.model = index (FilterModel::sallenKey);
+    r.quality = index (SolverQuality::ultra);
+    r.mode = index (FilterMode::notch);
     r.adaa = true;
     r.bassCompensation = false;
 
@@ -61,9 +60,9 @@ TEST (AnalogLadderRecord, ResetZeroesTheSixteenMemoryValuesOnly)
     EXPECT_EQ (r.cutoff.current, 500.0);
     EXPECT_EQ (r.cutoff.target, 700.0);
     EXPECT_EQ (r.resonance.current, 2.0);
-    EXPECT_EQ (r.model, 5);
-    EXPECT_EQ (r.quality, 2);
-    EXPECT_EQ (r.mode, 6);
+    EXPECT_EQ (r.model, index (FilterModel::sallenKey));
+    EXPECT_EQ (r.quality, index (SolverQuality::ultra));
+    EXPECT_EQ (r.mode, index (FilterMode::notch));
     EXPECT_TRUE (r.adaa);
     EXPECT_FALSE (r.bassCompensation);
 
@@ -87,8 +86,12 @@ TEST (AnalogLadderRecord, ResonanceCeilingPerModel)
         int model;
         double ceiling;
     };
-    for (const auto& c : { Case{ 0, 3.997 }, Case{ 1, 4.6 }, Case{ 2, 4.6 }, Case{ 3, 4.6 }, Case{ 4, 19.55 },
-                           Case{ 5, 2.3 }, Case{ 6, 2.17 }, Case{ 7, 4.6 }, Case{ 20, 4.6 }, Case{ -1, 4.6 } })
+    // Values outside the seven analog models (another family's, or none at all) get 4.6.
+    for (const auto& c : { Case{ index (FilterModel::clean), 3.997 }, Case{ index (FilterModel::classic), 4.6 },
+                           Case{ index (FilterModel::ota), 4.6 }, Case{ index (FilterModel::transistor), 4.6 },
+                           Case{ index (FilterModel::diode), 19.55 }, Case{ index (FilterModel::sallenKey), 2.3 },
+                           Case{ index (FilterModel::eightPole), 2.17 }, Case{ index (FilterModel::phaser), 4.6 },
+                           Case{ 20, 4.6 }, Case{ -1, 4.6 } })
         EXPECT_EQ (maxResonanceForModel (c.model), c.ceiling) << "model " << c.model;
 }
 
@@ -156,12 +159,6 @@ TEST (CleanLadder, ModeResponsesMatchTheLinearLadderClosedForms)
                 measure::toDb (expected (2.0 * row.slopeFromHz)) - measure::toDb (expected (row.slopeFromHz));
             EXPECT_NEAR (slopeDb, expectedSlopeDb, 1e-6) << row.name << " k " << k;
             EXPECT_NEAR (slopeDb, row.nominalSlopeDb, 0.6) << row.name << " k " << k;
-
-            if (k == 0.0)
-            {
-                std::cout << "[clean] " << row.name << ": at cutoff " << measure::toDb (measured (fc)) << " dB, slope "
-                          << slopeDb << " dB/octave from " << row.slopeFromHz << " Hz\n";
-            }
         }
 }
 
@@ -177,7 +174,7 @@ TEST (CleanLadder, NotchNullSitsAtTheCutoffForAnyFeedback)
             setup.rate = rate;
             setup.cutoffHz = fc;
             setup.k = k;
-            setup.mode = 6;
+            setup.mode = index (FilterMode::notch);
             const auto h = noiseFreeResponse (setup, impulse);
             const double depthDb = measure::gainDbAt (h, fc, rate);
             EXPECT_LT (depthDb, -120.0) << "cutoff " << fc << " k " << k;
@@ -265,7 +262,7 @@ TEST (CleanLadder, QuarterRateCutoffGivesRationalImpulseResponses)
     EXPECT_NEAR (lp[0], 1.0 / 17.0, 1e-15);
     EXPECT_NEAR (lp[1], 64.0 / 289.0, 1e-15);
     setup.k = 0.0;
-    setup.mode = 6;
+    setup.mode = index (FilterMode::notch);
     const auto notch = noiseFreeResponse (setup, impulse);
     for (const auto& [n, value] : { std::pair{ 0, 0.0 }, { 1, -0.5 }, { 2, 0.0 }, { 3, -0.5 }, { 4, 0.0 } })
         EXPECT_NEAR (notch[static_cast<size_t> (n)], value, 1e-15) << "sample " << n;
@@ -275,8 +272,8 @@ TEST (AnalogLadderSmoothing, ControlStepReachesOneMinusOneOverEInFiveMillisecond
 {
     for (const double rate : { 8000.0, 48000.0, 192000.0 })
     {
-        auto r = makeLadder ({ clean, rate, 1000.0, 0.0 });
-        r.model = classic;
+        auto r = makeLadder ({ FilterModel::clean, rate, 1000.0, 0.0 });
+        r.model = index (FilterModel::classic);
         r.cutoff.target = 2000.0;
         r.resonance.target = 2.0;
         r.driveGain.target = 3.0;
@@ -297,7 +294,7 @@ TEST (AnalogLadderSmoothing, TheFirstSampleAlreadyUsesTheSteppedControls)
     // g = 1 fixture, LP 24 from rest: y4 = u / 16 with u = x / (1 + k / 16), where k is the
     // resonance after one smoothing step from 0 toward 8.
     const double rate = 48000.0;
-    auto r = makeLadder ({ clean, rate, rate / 4.0, 0.0 });
+    auto r = makeLadder ({ FilterModel::clean, rate, rate / 4.0, 0.0 });
     r.resonance.target = 8.0;
     r.driveGain = SmoothedControl{ 1.0 };
     r.driveGain.target = 3.0;
@@ -342,7 +339,7 @@ TEST (AnalogLadderNoise, XorshiftNoiseEntersAfterGainAndCompensation)
 
     // Drive and bass compensation scale the input, not the noise: with silence in, every core
     // gives the same bits whatever they are.
-    for (int32_t model = clean; model <= eightPole; ++model)
+    for (const FilterModel model : analogModels())
     {
         setup.model = model;
         setup.k = 1.5;

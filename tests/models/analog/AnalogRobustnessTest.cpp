@@ -20,13 +20,22 @@ namespace
 {
 struct CoreRow
 {
-    int32_t model;
+    FilterModel model;
     bool adaa;
 };
 
 // Every core and both Classic paths.
-const CoreRow everyCore[] = { { clean, false },      { classic, false }, { classic, true },    { ota, false },
-                              { transistor, false }, { diode, false },   { sallenKey, false }, { eightPole, false } };
+std::vector<CoreRow> everyCore()
+{
+    std::vector<CoreRow> cores;
+    for (const FilterModel model : analogModels())
+    {
+        cores.push_back ({ model, false });
+        if (model == FilterModel::classic)
+            cores.push_back ({ model, true });
+    }
+    return cores;
+}
 
 std::string describe (const CoreRow& core, int32_t mode, int32_t quality)
 {
@@ -43,10 +52,10 @@ LadderSetup loudSetup (const CoreRow& core, int32_t mode, int32_t quality)
     setup.quality = quality;
     setup.rate = 96000.0;
     setup.cutoffHz = 800.0;
-    setup.k = 0.95 * maxResonanceForModel (core.model);
+    setup.k = 0.95 * maxResonanceForModel (index (core.model));
     setup.bassCompensation = true;
-    setup.drive = core.model == clean ? 1.0 : 4.0;
-    setup.character = core.model == clean ? 0.0 : 0.3;
+    setup.drive = core.model == FilterModel::clean ? 1.0 : 4.0;
+    setup.character = core.model == FilterModel::clean ? 0.0 : 0.3;
     return setup;
 }
 } // namespace
@@ -54,7 +63,7 @@ LadderSetup loudSetup (const CoreRow& core, int32_t mode, int32_t quality)
 TEST (AnalogLadderGuard, NotANumberSilencesOneSampleAndRestartsFromRest)
 {
     const auto signal = musicalSignal (96000.0, 0.8, 600);
-    for (const auto& core : everyCore)
+    for (const auto& core : everyCore())
         for (const int32_t mode : { 0, 4, 6 })
             for (const int32_t quality : { 0, 1, 2 })
             {
@@ -89,7 +98,7 @@ TEST (AnalogLadderGuard, InfiniteInputNeverReachesTheOutput)
     // The tanh-input cores saturate an infinite input (tanh(inf) = 1) instead of resetting;
     // the others reset. Either way every output stays finite and the record carries on.
     const auto signal = musicalSignal (96000.0, 0.8, 1200);
-    for (const auto& core : everyCore)
+    for (const auto& core : everyCore())
         for (const int32_t mode : { 0, 4, 6 })
             for (const int32_t quality : { 0, 1, 2 })
                 for (const double infinity :
@@ -114,7 +123,7 @@ TEST (AnalogLadderRobustness, HugeInputStaysFiniteAndBounded)
 {
     const double amplitude = 1e6;
     const auto signal = musicalSignal (96000.0, amplitude, 20000);
-    for (const auto& core : everyCore)
+    for (const auto& core : everyCore())
         for (const int32_t mode : { 0, 4 })
             for (const int32_t quality : { 0, 1, 2 })
             {
@@ -128,7 +137,8 @@ TEST (AnalogLadderRobustness, HugeInputStaysFiniteAndBounded)
                 EXPECT_LT (measure::peakAbs (out), 4.0 * (1.0 + setup.k) * measure::peakAbs (signal))
                     << describe (core, mode, quality);
                 // With tanh at the ladder input the low-pass is bounded whatever comes in.
-                const bool saturatedInput = core.model == classic || core.model == diode || core.model == eightPole;
+                const bool saturatedInput = core.model == FilterModel::classic || core.model == FilterModel::diode ||
+                                            core.model == FilterModel::eightPole;
                 if (saturatedInput && mode == 0)
                 {
                     EXPECT_LT (measure::peakAbs (out), 4.0) << describe (core, mode, quality);
@@ -150,12 +160,14 @@ TEST (AnalogLadderRobustness, SwitchingCoresMidStreamNeverBlowsUp)
             setup.drive = 3.0;
             setup.character = 0.2;
             auto r = makeLadder (setup);
-            const int32_t order[] = { diode, classic, eightPole, ota, sallenKey, transistor, clean, diode, clean };
+            const FilterModel order[] = { FilterModel::diode, FilterModel::classic,   FilterModel::eightPole,
+                                          FilterModel::ota,   FilterModel::sallenKey, FilterModel::transistor,
+                                          FilterModel::clean, FilterModel::diode,     FilterModel::clean };
             for (size_t i = 0; i < signal.size(); ++i)
             {
                 if (i % 3000 == 0)
                 {
-                    const int32_t model = order[(i / 3000) % 9];
+                    const int32_t model = index (order[(i / 3000) % 9]);
                     r.model = model;
                     r.mode = static_cast<int32_t> ((i / 3000) % 7);
                     r.resonance.target = maxResonanceForModel (model);
@@ -172,7 +184,7 @@ TEST (AnalogLadderRobustness, ResonanceCapActsOnTheFirstSampleAfterAModelChange)
 {
     // From "Diode" at k = 19 to "Classic": the smoothed k glides down from 19, the core sees 4.6.
     // At the g = 1 fixture from rest, draft gives y4 = tanh(x / (1 + k / 16)) / 16.
-    auto r = makeLadder ({ classic, 48000.0, 12000.0, 19.0, 0, 0 });
+    auto r = makeLadder (unitGainFixture (FilterModel::classic, 19.0, index (SolverQuality::draft)));
     r.resonance.target = 0.46;
     const double x = 2.0 + upcomingNoise (r, 1)[0];
     EXPECT_NEAR (r.process (2.0), std::tanh (x / (1.0 + 4.6 / 16.0)) / 16.0, 1e-15);
@@ -183,11 +195,11 @@ TEST (AnalogLadderRobustness, AudioRateCutoffSweepsAtFullResonance)
 {
     const double rate = 96000.0;
     const auto signal = musicalSignal (rate, 1.0, 48000);
-    for (const auto& core : everyCore)
+    for (const auto& core : everyCore())
         for (const int32_t quality : { 0, 2 })
         {
             auto r = makeLadder (loudSetup (core, 0, quality));
-            r.resonance = SmoothedControl{ maxResonanceForModel (core.model) };
+            r.resonance = SmoothedControl{ maxResonanceForModel (index (core.model)) };
             for (size_t i = 0; i < signal.size(); ++i)
             {
                 // 20 Hz to 20 kHz and back, a thousand times a second, past the smoothing.
@@ -205,10 +217,12 @@ TEST (AnalogLadderRobustness, ProcessingRatesFrom8kTo768k)
     // Small signals at the cutoff match each topology's linear limit at every rate; the cutoff
     // clamps at 0.47 of the rate, and the decay after the input stops stays free of subnormals.
     for (const double rate : { 8000.0, 44100.0, 192000.0, 768000.0 })
-        for (const auto& core : everyCore)
+        for (const auto& core : everyCore())
         {
             const double fc = 500.0, amplitude = 1e-3;
-            const double k = 0.5 * (core.model == diode ? 17.0 : core.model == sallenKey ? 2.0 : 1.8);
+            const double k = 0.5 * (core.model == FilterModel::diode       ? 17.0
+                                    : core.model == FilterModel::sallenKey ? 2.0
+                                                                           : 1.8);
             LadderSetup setup;
             setup.model = core.model;
             setup.adaa = core.adaa;
@@ -240,23 +254,51 @@ TEST (AnalogLadderInputStage, ScaledCutoffIsClampedAfterScaling)
     // At 44100 Hz a 20 kHz cutoff runs "Diode" (x sqrt 2) and "8-Pole" (x (1 + sqrt 2)) at the
     // clamp of 0.47 x 44100 = 20727 Hz, just as a 30 kHz cutoff does; "Clean" at 20 kHz is below it.
     const auto signal = musicalSignal (44100.0, 0.5, 2000);
-    for (const int32_t model : { diode, eightPole, clean })
+    for (const FilterModel model : { FilterModel::diode, FilterModel::eightPole, FilterModel::clean })
     {
         auto atTwenty = makeLadder ({ model, 44100.0, 20000.0, 0.5 });
         auto atThirty = makeLadder ({ model, 44100.0, 30000.0, 0.5 });
         size_t differing = 0;
         for (const double x : signal)
             differing += atTwenty.process (x) != atThirty.process (x) ? 1u : 0u;
-        EXPECT_EQ (differing > 1000u, model == clean) << modelName (model) << ": " << differing << " differ";
+        EXPECT_EQ (differing > 1000u, model == FilterModel::clean)
+            << modelName (model) << ": " << differing << " differ";
+    }
+}
+
+TEST (AnalogLadderInputStage, BassCompensationRaisesEveryModelButSallenKeyByOnePlusK)
+{
+    // "comp" multiplies the input by 1 + k, for every four- and eight-pole ladder: their feedback
+    // costs the pass band 1 / (1 + k). The Sallen-Key's feedback is positive and takes nothing:
+    // its output is the same sample for sample. Small signals, where every core is linear.
+    const double rate = 96000.0, amplitude = 1e-3;
+    for (const FilterModel model : analogModels())
+    {
+        LadderSetup setup;
+        setup.model = model;
+        setup.rate = rate;
+        setup.k = 0.4 * maxResonanceForModel (index (model));
+        auto plain = makeLadder (setup);
+        setup.bassCompensation = true;
+        auto compensated = makeLadder (setup);
+        if (model == FilterModel::sallenKey)
+        {
+            const auto signal = musicalSignal (rate, 1.0, 4000);
+            EXPECT_EQ (run (plain, signal), run (compensated, signal));
+            continue;
+        }
+        const auto gain = [&] (AnalogLadderState& r)
+        { return measure::sineGain ([&] (double s) { return r.process (amplitude * s) / amplitude; }, 200.0, rate); };
+        EXPECT_NEAR (gain (compensated) / gain (plain), 1.0 + setup.k, 1e-3 * (1.0 + setup.k)) << modelName (model);
     }
 }
 
 TEST (AnalogLadderInputStage, CharacterStageFollowsItsEquationsAndSleepsBelowTheThreshold)
 {
     const double rate = 176400.0;
-    // Coefficients at 4x 44.1 kHz, to half a unit of the last of the digits given for them: follower 80 pi / rate up,
-    // 20 pi / rate down; the 8 Hz low-pass.
-    auto r = makeLadder ({ clean, rate, rate / 4.0, 0.0 });
+    // Coefficients at 4x 44.1 kHz, to seven decimals: follower 80 pi / rate up, 20 pi / rate down;
+    // the 8 Hz low-pass.
+    auto r = makeLadder ({ FilterModel::clean, rate, rate / 4.0, 0.0 });
     r.character = SmoothedControl{ 1.0 };
     const double lowCoefficient = 0.0001425, up = 0.0014248, down = 0.0003562;
 
@@ -284,7 +326,7 @@ TEST (AnalogLadderInputStage, CharacterStageFollowsItsEquationsAndSleepsBelowThe
     // At the fixture "Clean" at k = 0 outputs (v + 4 v1 + ...) / 16, so the first sample of a
     // record at rest is v / 16 with v the input stage's result plus the noise: here the
     // crossfade x + c ((hp - follower) - x) at c = 0.5.
-    auto fresh = makeLadder ({ clean, rate, rate / 4.0, 0.0 });
+    auto fresh = makeLadder ({ FilterModel::clean, rate, rate / 4.0, 0.0 });
     fresh.character = SmoothedControl{ 0.5 };
     const double x = 0.8;
     const double G8 = std::tan (8.0 * pi / rate) / (1.0 + std::tan (8.0 * pi / rate));
@@ -299,19 +341,19 @@ TEST (AnalogLadderSelectors, UnknownModelRunsTheTransistorLadder)
     // Any model value outside 0..6 gets the ceiling 4.6, no cutoff scaling, bass compensation,
     // and the transistor core: bounded where the linear core would diverge at k = 4.6.
     const auto signal = musicalSignal (96000.0, 0.5, 20000);
-    for (const int32_t model : { -1, 7, 17, 20 })
+    for (const int32_t model : { -1, index (FilterModel::phaser), index (FilterModel::comb), 20 })
         for (const int32_t mode : { 0, 4, 6 })
         {
             LadderSetup setup;
-            setup.model = transistor;
+            setup.model = FilterModel::transistor;
             setup.rate = 96000.0;
             setup.k = 4.6;
             setup.mode = mode;
             setup.bassCompensation = true;
             auto reference = makeLadder (setup);
-            setup.model = model;
             setup.k = 6.0; // capped at 4.6
             auto r = makeLadder (setup);
+            r.model = model;
             for (size_t i = 0; i < signal.size(); ++i)
                 ASSERT_EQ (r.process (signal[i]), reference.process (signal[i]))
                     << "model " << model << " mode " << mode << " sample " << i;
@@ -321,7 +363,7 @@ TEST (AnalogLadderSelectors, UnknownModelRunsTheTransistorLadder)
 TEST (AnalogLadderSelectors, UnknownQualityCountsAsUltra)
 {
     const auto signal = musicalSignal (96000.0, 1.0, 6000);
-    for (const auto& core : everyCore)
+    for (const auto& core : everyCore())
         for (const int32_t quality : { -1, 3, 9 })
         {
             auto reference = makeLadder (loudSetup (core, 0, 2));
@@ -335,7 +377,7 @@ TEST (AnalogLadderSelectors, UnknownQualityCountsAsUltra)
 TEST (AnalogLadderRobustness, ProcessAllocatesNothing)
 {
     const auto signal = musicalSignal (96000.0, 1.0, 2000);
-    for (const auto& core : everyCore)
+    for (const auto& core : everyCore())
     {
         auto r = makeLadder (loudSetup (core, 4, 2));
         const auto before = allocation::count();

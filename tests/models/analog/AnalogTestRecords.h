@@ -3,7 +3,9 @@
 // Shared set-up and closed forms for the analog ladder tests.
 
 #include "analog/AnalogLadderState.h"
+#include "framework/FilterTypes.h"
 #include "framework/MathConstants.h"
+#include "framework/ModelCatalogue.h"
 #include "framework/Noise.h"
 
 #include <algorithm>
@@ -15,31 +17,49 @@
 
 namespace analog_test
 {
-enum Model : int32_t
+constexpr int32_t index (FilterModel model) noexcept
 {
-    clean = 0,
-    classic,
-    ota,
-    transistor,
-    diode,
-    sallenKey,
-    eightPole
-};
+    return static_cast<int32_t> (model);
+}
+constexpr int32_t index (FilterMode mode) noexcept
+{
+    return static_cast<int32_t> (mode);
+}
+constexpr int32_t index (SolverQuality quality) noexcept
+{
+    return static_cast<int32_t> (quality);
+}
+
+// The models that the analog record serves, in choice order, as the catalogue lists them.
+inline std::vector<FilterModel> analogModels()
+{
+    std::vector<FilterModel> models;
+    for (int model = 0; model < numFilterModels; ++model)
+        if (familyForModel (model) == ModelFamily::analog)
+            models.push_back (static_cast<FilterModel> (model));
+    return models;
+}
 
 inline const char* modelName (int32_t model)
 {
-    static const char* names[] = { "Clean", "Classic", "OTA", "Transistor", "Diode", "Sallen-Key", "8-Pole" };
-    return model >= 0 && model < 7 ? names[model] : "out of range";
+    return isKnownModel (model) ? modelCatalogue[static_cast<size_t> (model)].name : "out of range";
 }
+inline const char* modelName (FilterModel model)
+{
+    return modelName (index (model));
+}
+
+constexpr int32_t everyQuality[] = { index (SolverQuality::draft), index (SolverQuality::normal),
+                                     index (SolverQuality::ultra) };
 
 struct LadderSetup
 {
-    int32_t model = clean;
+    FilterModel model = FilterModel::clean;
     double rate = 192000.0;
     double cutoffHz = 1000.0;
     double k = 0.0;
-    int32_t mode = 0;
-    int32_t quality = 1;
+    int32_t mode = index (FilterMode::lp24);
+    int32_t quality = index (SolverQuality::normal);
     bool bassCompensation = false;
     bool adaa = false;
     double drive = 1.0;
@@ -50,7 +70,7 @@ struct LadderSetup
 inline AnalogLadderState makeLadder (const LadderSetup& setup)
 {
     AnalogLadderState r;
-    r.model = setup.model;
+    r.model = index (setup.model);
     r.quality = setup.quality;
     r.mode = setup.mode;
     r.bassCompensation = setup.bassCompensation;
@@ -145,22 +165,22 @@ inline std::complex<double> linearLadderResponse (int32_t mode, std::complex<dou
     std::complex<double> numerator;
     switch (mode)
     {
-        case 1:
+        case index (FilterMode::lp12):
             numerator = H * H;
             break;
-        case 2:
+        case index (FilterMode::bp24):
             numerator = H * H * L * L;
             break;
-        case 3:
+        case index (FilterMode::bp12):
             numerator = H * L;
             break;
-        case 4:
+        case index (FilterMode::hp24):
             numerator = L * L * L * L;
             break;
-        case 5:
+        case index (FilterMode::hp12):
             numerator = L * L;
             break;
-        case 6:
+        case index (FilterMode::notch):
             numerator = L * L * L * L - H * H * H * H;
             break;
         default:
@@ -198,31 +218,32 @@ inline std::complex<double> diodeNetworkAt (std::complex<double> s)
 
 // Linear limit of each core at frequency f: the topology's transfer function with every
 // saturator replaced by its unit slope at the origin.
-inline std::complex<double> linearLimit (int32_t model, int32_t mode, double f, double fc, double rate, double k)
+inline std::complex<double> linearLimit (FilterModel model, int32_t mode, double f, double fc, double rate, double k)
 {
-    switch (model)
+    switch (index (model))
     {
-        case diode:
+        case index (FilterModel::diode):
         {
             const double omega = std::tan (pi * f / rate) / std::tan (pi * std::sqrt (2.0) * fc / rate);
             const auto h = diodeNetworkAt ({ 0.0, omega });
             return h / (1.0 + k * h);
         }
-        case sallenKey:
+        case index (FilterModel::sallenKey):
         {
-            // v = y1 - y2 = w s / (1 + s)^2 fed back positively: w = x / (1 - k s / (1 + s)^2).
+            // v = y1 - y2 = w s / (1 + s)^2 fed back positively: w = x / (1 - k s / (1 + s)^2). The
+            // two-pole mixes: low-pass 1, band-pass s, high-pass s^2, notch 1 + s^2, over (1 + s)^2.
             const double omega = std::tan (pi * f / rate) / std::tan (pi * fc / rate);
             const std::complex<double> s{ 0.0, omega };
             const auto denominator = (1.0 + s) * (1.0 + s) - k * s;
-            if (mode <= 1)
+            if (mode <= index (FilterMode::lp12))
                 return 1.0 / denominator;
-            if (mode <= 3)
+            if (mode <= index (FilterMode::bp12))
                 return s / denominator;
-            if (mode <= 5)
+            if (mode <= index (FilterMode::hp12))
                 return s * s / denominator;
             return (1.0 + s * s) / denominator;
         }
-        case eightPole:
+        case index (FilterModel::eightPole):
         {
             const auto h = onePoleAt (f, (1.0 + std::sqrt (2.0)) * fc, rate);
             const auto h8 = std::pow (h, 8);
@@ -264,5 +285,123 @@ double bisect (F&& f, double lo, double hi)
             lo = mid;
     }
     return 0.5 * (lo + hi);
+}
+// The fixture where the prewarped gain of the tuning is 1 (a quarter of 48 kHz, after the model's
+// cutoff scaling): G = o = 1/2, so a one-pole from rest passes half its input and the first
+// samples follow from the loop equations by hand.
+inline LadderSetup unitGainFixture (FilterModel model, double k, int32_t quality, bool adaaOn = false)
+{
+    LadderSetup setup;
+    setup.model = model;
+    setup.rate = 48000.0;
+    setup.cutoffHz = 12000.0;
+    if (model == FilterModel::diode)
+        setup.cutoffHz = 12000.0 / std::sqrt (2.0);
+    if (model == FilterModel::eightPole)
+        setup.cutoffHz = 12000.0 / (1.0 + std::sqrt (2.0));
+    setup.k = k;
+    setup.quality = quality;
+    setup.adaa = adaaOn;
+    return setup;
+}
+
+// What Newton's method on the four stage equations of the OTA or transistor ladder gives.
+struct LadderNewtonRun
+{
+    std::array<double, 4> y{};                // the refined stage outputs
+    std::vector<double> largestCorrections{}; // per iteration, the largest |correction|
+};
+
+// Newton's method on the stage equations yi = si + g phi_i with u = x - k y4 substituted, written
+// densely: the Jacobian by hand, solved by Gaussian elimination with pivoting. phi_i is
+// tanh(y(i-1) - yi) for the OTA, tanh(y(i-1)) - tanh(yi) for the transistor, y0 = u. Ends after
+// the iteration whose largest correction is below tolerance, or after maxIterations.
+inline LadderNewtonRun denseLadderNewton (bool transistorStages, const std::array<double, 4>& s, double g, double x,
+                                          double k, const std::array<double, 4>& start, int maxIterations,
+                                          double tolerance)
+{
+    const auto sech2 = [] (double z) { return 1.0 - std::tanh (z) * std::tanh (z); };
+    LadderNewtonRun run;
+    run.y = start;
+    auto& y = run.y;
+    for (int iteration = 0; iteration < maxIterations; ++iteration)
+    {
+        const double u = x - k * y[3];
+        double J[4][5]{};
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const double previous = i == 0 ? u : y[i - 1];
+            const double own = y[i];
+            double phi, dOwn, dPrevious;
+            if (transistorStages)
+            {
+                phi = std::tanh (previous) - std::tanh (own);
+                dOwn = -sech2 (own);
+                dPrevious = sech2 (previous);
+            }
+            else
+            {
+                phi = std::tanh (previous - own);
+                dOwn = -sech2 (previous - own);
+                dPrevious = sech2 (previous - own);
+            }
+            J[i][i] = g * dOwn - 1.0;
+            if (i == 0)
+                J[0][3] += g * dPrevious * -k; // du/dy4 = -k
+            else
+                J[i][i - 1] = g * dPrevious;
+            J[i][4] = -(s[i] + g * phi - own);
+        }
+        for (size_t c = 0; c < 4; ++c)
+        {
+            size_t pivot = c;
+            for (size_t row = c + 1; row < 4; ++row)
+                if (std::abs (J[row][c]) > std::abs (J[pivot][c]))
+                    pivot = row;
+            for (size_t col = 0; col < 5; ++col)
+                std::swap (J[c][col], J[pivot][col]);
+            for (size_t row = c + 1; row < 4; ++row)
+            {
+                const double factor = J[row][c] / J[c][c];
+                for (size_t col = c; col < 5; ++col)
+                    J[row][col] -= factor * J[c][col];
+            }
+        }
+        std::array<double, 4> d{};
+        for (size_t i = 4; i-- > 0;)
+        {
+            double sum = J[i][4];
+            for (size_t col = i + 1; col < 4; ++col)
+                sum -= J[i][col] * d[col];
+            d[i] = sum / J[i][i];
+        }
+        double largest = 0.0;
+        for (size_t i = 0; i < 4; ++i)
+        {
+            y[i] += d[i];
+            largest = std::max (largest, std::abs (d[i]));
+        }
+        run.largestCorrections.push_back (largest);
+        if (largest < tolerance)
+            break;
+    }
+    return run;
+}
+
+// The explicit update that ends an OTA or transistor sample: stage i moves from si by
+// ei = g phi_i(Y(i-1), yi), its new output Yi = si + ei, with Y0 = u and yi the solved outputs.
+inline std::array<double, 4> explicitLadderUpdate (bool transistorStages, const std::array<double, 4>& s, double g,
+                                                   double u, const std::array<double, 4>& y)
+{
+    std::array<double, 4> Y{};
+    double previous = u;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const double e =
+            transistorStages ? g * (std::tanh (previous) - std::tanh (y[i])) : g * std::tanh (previous - y[i]);
+        Y[i] = s[i] + e;
+        previous = Y[i];
+    }
+    return Y;
 }
 } // namespace analog_test
