@@ -1,33 +1,38 @@
 #include "ModelTargets.h"
 
-#include "framework/ModelCatalogue.h"
+#include "framework/SolverSettings.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
-// Upper bound tested first; NaN (which passes both tests) becomes the fallback, so a broken
-// value never sticks in a smoothed control.
-double clampOr (double value, double lo, double hi, double fallback) noexcept
+// Upper bound tested first, as everywhere in the conversions.
+double clampTo (double value, double lo, double hi) noexcept
 {
     if (value > hi)
         return hi;
     if (value < lo)
         return lo;
-    return std::isnan (value) ? fallback : value;
+    return value;
 }
 
-// The filters clamp their own cutoff per sample; only NaN must be kept out.
-double finiteCutoff (float cutoff) noexcept
-{
-    return std::isnan (cutoff) ? 1000.0 : static_cast<double> (cutoff);
-}
-
+// The swept models' loop gain stays below 1 whatever the resonance.
 double feedbackFromResonance (float resonance) noexcept
 {
-    return clampOr (resonance, 0.0, 1.0, 0.2) * 0.95;
+    return clampTo (resonance, 0.0, 1.0) * 0.95;
+}
+
+double sweepRate (float rate) noexcept
+{
+    return clampTo (rate, 0.0, 20.0);
+}
+
+// Only the barber-pole and the flanger family limit the cutoff target; the others limit their
+// smoothed cutoff per sample, so they get it as it is.
+double audibleCutoff (float cutoff) noexcept
+{
+    return clampTo (cutoff, 20.0, 20000.0);
 }
 
 double dbToGain (double db) noexcept
@@ -38,50 +43,6 @@ double dbToGain (double db) noexcept
 int activeRecords (int activeChannels) noexcept
 {
     return std::clamp (activeChannels, 0, ModelStateBank::numChannels);
-}
-
-template <typename Records, typename Write>
-void forActive (Records& records, int activeChannels, Write&& write) noexcept
-{
-    for (int ch = 0; ch < activeRecords (activeChannels); ++ch)
-        write (records[static_cast<size_t> (ch)]);
-}
-
-void writeAnalog (ModelStateBank& bank, int model, int activeChannels, const RawParameterValues& v) noexcept
-{
-    const bool clean = model == static_cast<int> (FilterModel::clean);
-    const double k = clampOr (v.resonance * maxResonanceForModel (model), 0.0, 20.0, 0.0);
-    const double driveGain = clean ? 1.0 : std::max (0.0, dbToGain (clampOr (v.drive, -100.0, 36.0, 0.0)));
-    const double character = clean ? 0.0 : clampOr (v.character, 0.0, 1.0, 0.0);
-
-    forActive (bank.analogStates, activeChannels,
-               [&] (AnalogLadderState& r)
-               {
-                   r.cutoff.target = finiteCutoff (v.cutoff);
-                   r.resonance.target = k;
-                   r.driveGain.target = driveGain;
-                   r.character.target = character;
-                   r.model = model;
-                   r.quality = v.quality;
-                   r.mode = v.mode;
-                   r.bassCompensation = v.comp;
-                   r.adaa = v.adaa;
-               });
-}
-
-void writeFlanger (ModelStateBank& bank, int model, int activeChannels, const RawParameterValues& v) noexcept
-{
-    const bool comb = model == static_cast<int> (FilterModel::comb);
-    forActive (bank.flangerStates, activeChannels,
-               [&] (FlangerState& r)
-               {
-                   r.cutoff.target = clampOr (v.cutoff, 20.0, 20000.0, 1000.0);
-                   r.feedback.target = feedbackFromResonance (v.resonance);
-                   r.lfoRate.target = comb ? 0.0 : clampOr (v.rate, 0.0, 20.0, 0.3);
-                   r.depth.target = comb ? 0.0 : clampOr (v.depth, 0.0, 1.0, 0.7);
-                   r.barber = model == static_cast<int> (FilterModel::barberFlange);
-                   r.down = v.bdown;
-               });
 }
 } // namespace
 
@@ -94,98 +55,94 @@ int choiceIndex (float rawValue, int defaultIndex) noexcept
     return static_cast<int> (limited);
 }
 
+void writeTargets (AnalogLadderState& r, int model, const RawParameterValues& v) noexcept
+{
+    // "Clean" is the linear ladder: drive and character would only colour it.
+    const bool clean = model == static_cast<int> (FilterModel::clean);
+    r.cutoff.target = v.cutoff;
+    r.resonance.target = clampTo (v.resonance * maxResonanceForModel (model), 0.0, 20.0);
+    r.driveGain.target = clean ? 1.0 : std::max (0.0, dbToGain (clampTo (v.drive, -100.0, 36.0)));
+    r.character.target = clean ? 0.0 : clampTo (v.character, 0.0, 1.0);
+    r.model = model;
+    r.quality = v.quality;
+    r.mode = v.mode; // the ladder mixes its own taps per mode
+    r.bassCompensation = v.comp;
+    r.adaa = v.adaa;
+}
+
+void writeTargets (PhaserState& r, int, const RawParameterValues& v) noexcept
+{
+    r.cutoff.target = v.cutoff;
+    r.feedback.target = feedbackFromResonance (v.resonance);
+    r.lfoRate.target = sweepRate (v.rate);
+    r.depth.target = clampTo (v.depth, 0.0, 1.0);
+}
+
+void writeTargets (ChebyshevState& r, int, const RawParameterValues& v) noexcept
+{
+    r.cutoff.target = v.cutoff;
+    r.rippleDb.target = clampTo (v.resonance * 12.0, 0.05, 12.0);
+}
+
+void writeTargets (BarberpoleState& r, int, const RawParameterValues& v) noexcept
+{
+    r.cutoff.target = audibleCutoff (v.cutoff);
+    r.feedback.target = feedbackFromResonance (v.resonance);
+    r.shiftRate.target = sweepRate (v.rate);
+    r.down = v.bdown;
+}
+
+void writeTargets (SvfState& r, int, const RawParameterValues& v) noexcept
+{
+    r.cutoff.target = v.cutoff;
+    r.resonance.target = clampTo (v.resonance, 0.0, 1.0);
+    r.svfMode = static_cast<int> (svfModeForMode (v.mode));
+    r.iterations = svfSettings (v.quality).maxIterations;
+}
+
+void writeTargets (EllipticState& r, int, const RawParameterValues& v) noexcept
+{
+    r.cutoff.target = v.cutoff;
+    r.rippleDb.target = clampTo (v.resonance * 3.0, 0.01, 3.0);
+}
+
+void writeTargets (ShifterState& r, int, const RawParameterValues& v) noexcept
+{
+    r.shift.target = clampTo (v.shift, -2000.0, 2000.0);
+    r.feedback.target = feedbackFromResonance (v.resonance);
+}
+
+void writeTargets (ButterworthState& r, int, const RawParameterValues& v) noexcept
+{
+    r.cutoff.target = v.cutoff;
+    r.resonance.target = clampTo (v.resonance, 0.0, 1.0);
+    r.svfMode = static_cast<int> (svfModeForMode (v.mode));
+}
+
+void writeTargets (ChebyIIState& r, int, const RawParameterValues& v) noexcept
+{
+    r.cutoff.target = v.cutoff;
+    r.attenuationDb.target = clampTo (90.0 - 60.0 * static_cast<double> (v.resonance), 20.0, 100.0);
+}
+
+void writeTargets (FlangerState& r, int model, const RawParameterValues& v) noexcept
+{
+    // "Comb" is the flanger standing still.
+    const bool comb = model == static_cast<int> (FilterModel::comb);
+    r.cutoff.target = audibleCutoff (v.cutoff);
+    r.feedback.target = feedbackFromResonance (v.resonance);
+    r.lfoRate.target = comb ? 0.0 : sweepRate (v.rate);
+    r.depth.target = comb ? 0.0 : clampTo (v.depth, 0.0, 1.0);
+    r.barber = model == static_cast<int> (FilterModel::barberFlange);
+    r.down = v.bdown;
+}
+
 void writeModelTargets (ModelStateBank& bank, int model, int activeChannels, const RawParameterValues& v) noexcept
 {
-    const double cutoff = finiteCutoff (v.cutoff);
-
-    switch (familyForModel (model))
-    {
-        case ModelFamily::analog:
-            writeAnalog (bank, model, activeChannels, v);
-            break;
-
-        case ModelFamily::phaser:
-            forActive (bank.phaserStates, activeChannels,
-                       [&] (PhaserState& r)
-                       {
-                           r.cutoff.target = cutoff;
-                           r.feedback.target = feedbackFromResonance (v.resonance);
-                           r.lfoRate.target = clampOr (v.rate, 0.0, 20.0, 0.3);
-                           r.depth.target = clampOr (v.depth, 0.0, 1.0, 0.7);
-                       });
-            break;
-
-        case ModelFamily::chebyshev:
-            forActive (bank.chebyshevStates, activeChannels,
-                       [&] (ChebyshevState& r)
-                       {
-                           r.cutoff.target = cutoff;
-                           r.rippleDb.target = clampOr (v.resonance * 12.0, 0.05, 12.0, 2.4);
-                       });
-            break;
-
-        case ModelFamily::barberpole:
-            forActive (bank.barberpoleStates, activeChannels,
-                       [&] (BarberpoleState& r)
-                       {
-                           r.cutoff.target = clampOr (v.cutoff, 20.0, 20000.0, 1000.0);
-                           r.feedback.target = feedbackFromResonance (v.resonance);
-                           r.shiftRate.target = clampOr (v.rate, 0.0, 20.0, 0.3);
-                           r.down = v.bdown;
-                       });
-            break;
-
-        case ModelFamily::svf:
-            forActive (bank.svfStates, activeChannels,
-                       [&] (SvfState& r)
-                       {
-                           r.cutoff.target = cutoff;
-                           r.resonance.target = clampOr (v.resonance, 0.0, 1.0, 0.2);
-                           r.svfMode = static_cast<int> (svfModeForMode (v.mode));
-                           r.iterations = v.quality == 0 ? 0 : (v.quality == 1 ? 4 : 12);
-                       });
-            break;
-
-        case ModelFamily::elliptic:
-            forActive (bank.ellipticStates, activeChannels,
-                       [&] (EllipticState& r)
-                       {
-                           r.cutoff.target = cutoff;
-                           r.rippleDb.target = clampOr (v.resonance * 3.0, 0.01, 3.0, 0.6);
-                       });
-            break;
-
-        case ModelFamily::shifter:
-            forActive (bank.shifterStates, activeChannels,
-                       [&] (ShifterState& r)
-                       {
-                           r.shift.target = clampOr (v.shift, -2000.0, 2000.0, 0.0);
-                           r.feedback.target = feedbackFromResonance (v.resonance);
-                       });
-            break;
-
-        case ModelFamily::butterworth:
-            forActive (bank.butterworthStates, activeChannels,
-                       [&] (ButterworthState& r)
-                       {
-                           r.cutoff.target = cutoff;
-                           r.resonance.target = clampOr (v.resonance, 0.0, 1.0, 0.2);
-                           r.svfMode = static_cast<int> (svfModeForMode (v.mode));
-                       });
-            break;
-
-        case ModelFamily::chebyII:
-            forActive (bank.chebyIIStates, activeChannels,
-                       [&] (ChebyIIState& r)
-                       {
-                           r.cutoff.target = cutoff;
-                           r.attenuationDb.target =
-                               clampOr (90.0 - 60.0 * static_cast<double> (v.resonance), 20.0, 100.0, 78.0);
-                       });
-            break;
-
-        case ModelFamily::flanger:
-            writeFlanger (bank, model, activeChannels, v);
-            break;
-    }
+    visitFamily (bank, familyForModel (model),
+                 [&] (auto& records)
+                 {
+                     for (int ch = 0; ch < activeRecords (activeChannels); ++ch)
+                         writeTargets (records[static_cast<size_t> (ch)], model, v);
+                 });
 }

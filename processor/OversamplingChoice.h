@@ -2,6 +2,9 @@
 
 #include "framework/ModelCatalogue.h"
 
+#include <algorithm>
+#include <cmath>
+
 // The "oversampling" choice, by index.
 enum class OversamplingChoice : int
 {
@@ -35,4 +38,16 @@ constexpr int oversamplingIndexFor (int model, int choice, double hostSampleRate
     if (hostSampleRate >= 88200.0)
         return 1;
     return 2;
+}
+
+// The highest oversampling index (4x).
+inline constexpr int maxOversamplingIndex = 2;
+
+// The models never run slower than this, whatever rate a host asks for.
+inline constexpr double minimumProcessingRate = 8000.0; // Hz
+
+// Rate the models run at for a host rate and an oversampling index.
+inline double processingRateFor (double hostSampleRate, int oversamplingIndex) noexcept
+{
+    return std::max (minimumProcessingRate, std::exp2 (oversamplingIndex) * hostSampleRate);
 }

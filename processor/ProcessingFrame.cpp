@@ -17,36 +17,43 @@ void replaceNonFiniteSamples (float* samples, int numSamples) noexcept
 
 RawParameterValues ZylAudioProcessor::loadParameterValues() const noexcept
 {
+    namespace fallback = parameterDefaults;
     RawParameterValues values;
-    values.cutoff = cutoffParam->load();
-    values.resonance = resonanceParam->load();
-    values.drive = driveParam->load();
-    values.character = characterParam->load();
-    values.rate = rateParam->load();
-    values.depth = depthParam->load();
-    values.shift = shiftParam->load();
-    values.mode = choiceIndex (modeParam->load(), 0);
-    values.quality = choiceIndex (qualityParam->load(), 1);
+    values.cutoff = plainOrDefault (cutoffParam->load(), fallback::cutoff);
+    values.resonance = plainOrDefault (resonanceParam->load(), fallback::resonance);
+    values.drive = plainOrDefault (driveParam->load(), fallback::drive);
+    values.character = plainOrDefault (characterParam->load(), fallback::character);
+    values.rate = plainOrDefault (rateParam->load(), fallback::rate);
+    values.depth = plainOrDefault (depthParam->load(), fallback::depth);
+    values.shift = plainOrDefault (shiftParam->load(), fallback::shift);
+    values.mode = choiceIndex (modeParam->load(), static_cast<int> (fallback::mode));
+    values.quality = choiceIndex (qualityParam->load(), static_cast<int> (fallback::quality));
     values.comp = switchIsOn (compParam->load());
     values.adaa = switchIsOn (adaaParam->load());
     values.bdown = switchIsOn (bdownParam->load());
     return values;
 }
 
+int ZylAudioProcessor::selectedModel() const noexcept
+{
+    return choiceIndex (modelParam->load(), static_cast<int> (parameterDefaults::model));
+}
+
 float ZylAudioProcessor::outputGainTarget() const noexcept
 {
-    const float db = outputParam->load();
-    if (std::isnan (db))
-        return 1.0f;
+    const float db = plainOrDefault (outputParam->load(), parameterDefaults::output);
     return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;
 }
 
 float ZylAudioProcessor::wetProportion() const noexcept
 {
-    const float proportion = mixParam->load() * 0.01f;
-    if (std::isnan (proportion))
-        return 1.0f;
+    const float proportion = plainOrDefault (mixParam->load(), parameterDefaults::mix) * 0.01f;
     return juce::jlimit (0.0f, 1.0f, proportion);
+}
+
+juce::dsp::Oversampling<float>& ZylAudioProcessor::oversamplerFor (int index) noexcept
+{
+    return index == 1 ? *oversampler2x : *oversampler4x;
 }
 
 void ZylAudioProcessor::processModelBlock (int channelCount, int model, juce::dsp::AudioBlock<float>& block) noexcept
@@ -79,7 +86,7 @@ void ZylAudioProcessor::runSlices (juce::dsp::AudioBlock<float>& block, int acti
 
                       if (currentOversamplingIndex != 0)
                       {
-                          auto& oversampler = currentOversamplingIndex == 1 ? *oversampler2x : *oversampler4x;
+                          auto& oversampler = oversamplerFor (currentOversamplingIndex);
                           auto up = oversampler.processSamplesUp (slice);
                           processModelBlock (activeChannels, model, up);
                           oversampler.processSamplesDown (slice);
@@ -148,7 +155,7 @@ void ZylAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     followOversamplingChoice();
 
-    const int model = choiceIndex (modelParam->load(), static_cast<int> (FilterModel::transistor));
+    const int model = selectedModel();
     writeModelTargets (models, model, active, loadParameterValues());
 
     if (numSamples == 0)

@@ -9,10 +9,10 @@ void ZylAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
     // JUCE 7's VST3 wrapper does not hold the callback lock around activation.
     const juce::ScopedLock lock (getCallbackLock());
 
-    hostSampleRate = (std::isfinite (sampleRate) && sampleRate > 0.0) ? sampleRate : 44100.0;
+    hostSampleRate = (std::isfinite (sampleRate) && sampleRate > 0.0) ? sampleRate : fallbackHostSampleRate;
     maxBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
 
-    models.reserveDelayLines (juce::jmax (4.0 * hostSampleRate, 8000.0));
+    models.reserveDelayLines (processingRateFor (hostSampleRate, maxOversamplingIndex));
 
     preparedChannels = juce::jlimit (1, 2, getTotalNumOutputChannels());
     const auto channels = static_cast<size_t> (preparedChannels);
@@ -43,21 +43,22 @@ void ZylAudioProcessor::releaseResources()
 
 int ZylAudioProcessor::desiredOversamplingIndex() const noexcept
 {
-    return oversamplingIndexFor (choiceIndex (modelParam->load(), static_cast<int> (FilterModel::transistor)),
-                                 choiceIndex (oversamplingParam->load(), 0), hostSampleRate);
+    return oversamplingIndexFor (
+        selectedModel(), choiceIndex (oversamplingParam->load(), static_cast<int> (parameterDefaults::oversampling)),
+        hostSampleRate);
 }
 
 void ZylAudioProcessor::applyOversamplingIndex (int index) noexcept
 {
     currentOversamplingIndex = index;
 
-    const double rate = juce::jmax (8000.0, std::exp2 (index) * hostSampleRate);
+    const double rate = processingRateFor (hostSampleRate, index);
     models.applyProcessingRate (rate, smoothingCoefficientFor (rate));
 
     float latency = 0.0f;
     if (index == 1 || index == 2)
     {
-        auto& oversampler = index == 1 ? *oversampler2x : *oversampler4x;
+        auto& oversampler = oversamplerFor (index);
         oversampler.reset();
         latency = oversampler.getLatencyInSamples();
     }

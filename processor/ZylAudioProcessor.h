@@ -72,6 +72,8 @@ private:
     int prepareChannels (juce::AudioBuffer<float>& buffer) noexcept;
     void followOversamplingChoice() noexcept;
     RawParameterValues loadParameterValues() const noexcept;
+    int selectedModel() const noexcept;
+    juce::dsp::Oversampling<float>& oversamplerFor (int index) noexcept;
     float outputGainTarget() const noexcept;
     float wetProportion() const noexcept;
     void applyOutputGainRamp (juce::AudioBuffer<float>& buffer, float target) noexcept;
@@ -83,9 +85,15 @@ private:
     // How often the message thread looks for a latency change made on the audio thread.
     static constexpr int latencyPollsPerSecond = 20;
 
+    // Assumed until a host prepares with a usable rate.
+    static constexpr double fallbackHostSampleRate = 44100.0;
+
+    // Room in the mixer's dry delay for the oversamplers' latency.
+    static constexpr int maxWetLatencySamples = 512;
+
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler2x;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler4x;
-    juce::dsp::DryWetMixer<float> dryWetMixer{ 512 };
+    juce::dsp::DryWetMixer<float> dryWetMixer{ maxWetLatencySamples };
     BypassDelay bypassDelay;
     juce::AudioBuffer<float> bypassScratch;
 
@@ -93,7 +101,7 @@ private:
     int maxBlockSize = 0;
     int preparedChannels = 0;
     std::atomic<int> pendingLatency{ 0 };
-    double hostSampleRate = 44100.0;
+    double hostSampleRate = fallbackHostSampleRate;
     float lastOutputGain = 1.0f;
 
     std::atomic<float>* cutoffParam = nullptr;

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 // processBlock at 48 kHz, stereo, 512-sample blocks, each model at its heaviest settings:
 // "Ultra", 4x where it applies, drive and resonance high. Reports nanoseconds per sample and
 // channel and the real-time factor (audio seconds processed per CPU second).
@@ -54,6 +56,30 @@ void processBlockForModel (benchmark::State& state, int model, float oversamplin
     state.counters["realtime"] =
         benchmark::Counter (blockSize / sampleRate, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+// The dispatch alone on short blocks, where choosing the family once per block weighs most:
+// the selected model's records over a 16-sample stereo block at the host rate.
+void dispatchForModel (benchmark::State& state, int model)
+{
+    constexpr size_t shortBlock = 16;
+    ZylAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (channels, static_cast<int> (shortBlock));
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < static_cast<int> (shortBlock); ++i)
+            buffer.setSample (ch, i, 0.3f * std::sin (0.05f * static_cast<float> (i)));
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    for (auto _ : state)
+    {
+        processor.processModelBlock (channels, model, block);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    state.counters["per_sample_ch"] = benchmark::Counter (
+        shortBlock * channels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -64,6 +90,11 @@ int main (int argc, char** argv)
     {
         const auto name = std::string ("processBlock/") + modelCatalogue[static_cast<size_t> (model)].name;
         benchmark::RegisterBenchmark (name.c_str(), processBlockForModel, model, 3.0f)->Unit (benchmark::kMicrosecond);
+    }
+    for (int model = 0; model < numFilterModels; ++model)
+    {
+        const auto name = std::string ("processModelBlock/") + modelCatalogue[static_cast<size_t> (model)].name;
+        benchmark::RegisterBenchmark (name.c_str(), dispatchForModel, model)->Unit (benchmark::kNanosecond);
     }
     // The plug-in as it loads: "Transistor", "Normal", "Auto" (4x at 48 kHz).
     benchmark::RegisterBenchmark ("processBlock/default patch",

@@ -6,10 +6,10 @@
 
 #include "analog/AnalogLadderState.h"
 
-#include "analog/LadderSolverSettings.h"
 #include "analog/SaturatedLadderInput.h"
 #include "analog/TanhAdaa.h"
 #include "framework/NonFinite.h"
+#include "framework/SolverSettings.h"
 #include "framework/TptOnePole.h"
 
 #include <cmath>

@@ -9,9 +9,9 @@
 
 #include "analog/AnalogLadderState.h"
 
-#include "analog/LadderSolverSettings.h"
 #include "analog/SaturatedLadderInput.h"
 #include "framework/NonFinite.h"
+#include "framework/SolverSettings.h"
 #include "framework/TptOnePole.h"
 
 #include <cmath>

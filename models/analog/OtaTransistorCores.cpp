@@ -8,9 +8,9 @@
 
 #include "analog/AnalogLadderState.h"
 
-#include "analog/LadderSolverSettings.h"
 #include "analog/TanhAdaa.h"
 #include "framework/NonFinite.h"
+#include "framework/SolverSettings.h"
 
 #include <cmath>
 

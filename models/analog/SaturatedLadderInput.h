@@ -1,8 +1,8 @@
 #pragma once
 
-#include "analog/LadderSolverSettings.h"
 #include "analog/TanhAdaa.h"
 #include "framework/KnownValue.h"
+#include "framework/SolverSettings.h"
 
 #include <cmath>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 // The record family that runs a model; one family serves several models where they share a record.
+// Each family's records are listed in FamilySlots (ModelStateBank.h).
 enum class ModelFamily
 {
     analog,

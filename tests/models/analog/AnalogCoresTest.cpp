@@ -7,8 +7,8 @@
 #include "AnalogTestRecords.h"
 
 #include "SignalMeasure.h"
-#include "analog/LadderSolverSettings.h"
 #include "analog/TanhAdaa.h"
+#include "framework/SolverSettings.h"
 
 #include <gtest/gtest.h>
 

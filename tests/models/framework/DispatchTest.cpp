@@ -1,9 +1,10 @@
-#include "framework/ModelCatalogue.h"
 #include "framework/ModelStateBank.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -27,77 +28,122 @@ ModelStateBank preparedBank()
     return bank;
 }
 
-// What the record of the given family makes of the samples, run directly.
-template <typename Record>
-std::vector<float> runDirect (Record record, std::vector<float> samples)
+// One array of records in the bank, reached by its member rather than through the dispatch.
+struct FamilyProbe
 {
-    for (auto& s : samples)
-        s = static_cast<float> (record.process (static_cast<double> (s)));
-    return samples;
+    std::string name;
+    // What record ch of this family, as the bank holds it now, makes of the samples (run on a copy,
+    // so the bank stays as it is).
+    std::function<std::vector<float> (const ModelStateBank&, size_t ch, std::vector<float>)> respond;
+};
+
+template <typename Record>
+FamilyProbe probe (const char* name, ModelStateBank::PerChannel<Record> ModelStateBank::*records)
+{
+    return { name, [records] (const ModelStateBank& bank, size_t ch, std::vector<float> samples)
+             {
+                 auto record = (bank.*records)[ch];
+                 for (auto& s : samples)
+                     s = static_cast<float> (record.process (static_cast<double> (s)));
+                 return samples;
+             } };
 }
 
-std::vector<float> expectedFor (ModelFamily family, const ModelStateBank& bank, int channel,
-                                const std::vector<float>& in)
+const std::vector<FamilyProbe>& allFamilies()
 {
-    const auto ch = static_cast<size_t> (channel);
-    switch (family)
-    {
-        case ModelFamily::analog:
-            return runDirect (bank.analogStates[ch], in);
-        case ModelFamily::phaser:
-            return runDirect (bank.phaserStates[ch], in);
-        case ModelFamily::chebyshev:
-            return runDirect (bank.chebyshevStates[ch], in);
-        case ModelFamily::barberpole:
-            return runDirect (bank.barberpoleStates[ch], in);
-        case ModelFamily::svf:
-            return runDirect (bank.svfStates[ch], in);
-        case ModelFamily::elliptic:
-            return runDirect (bank.ellipticStates[ch], in);
-        case ModelFamily::shifter:
-            return runDirect (bank.shifterStates[ch], in);
-        case ModelFamily::butterworth:
-            return runDirect (bank.butterworthStates[ch], in);
-        case ModelFamily::chebyII:
-            return runDirect (bank.chebyIIStates[ch], in);
-        case ModelFamily::flanger:
-            return runDirect (bank.flangerStates[ch], in);
-    }
-    return {};
+    static const std::vector<FamilyProbe> families{
+        probe ("analogStates", &ModelStateBank::analogStates),
+        probe ("phaserStates", &ModelStateBank::phaserStates),
+        probe ("chebyshevStates", &ModelStateBank::chebyshevStates),
+        probe ("barberpoleStates", &ModelStateBank::barberpoleStates),
+        probe ("svfStates", &ModelStateBank::svfStates),
+        probe ("ellipticStates", &ModelStateBank::ellipticStates),
+        probe ("shifterStates", &ModelStateBank::shifterStates),
+        probe ("butterworthStates", &ModelStateBank::butterworthStates),
+        probe ("chebyIIStates", &ModelStateBank::chebyIIStates),
+        probe ("flangerStates", &ModelStateBank::flangerStates),
+    };
+    return families;
 }
+
+constexpr int valueOf (FilterModel model)
+{
+    return static_cast<int> (model);
+}
+
+// The records that serve each model value.
+struct ServedBy
+{
+    int model;
+    const char* family;
+};
+
+const ServedBy servedBy[] = {
+    { valueOf (FilterModel::clean), "analogStates" },
+    { valueOf (FilterModel::classic), "analogStates" },
+    { valueOf (FilterModel::ota), "analogStates" },
+    { valueOf (FilterModel::transistor), "analogStates" },
+    { valueOf (FilterModel::diode), "analogStates" },
+    { valueOf (FilterModel::sallenKey), "analogStates" },
+    { valueOf (FilterModel::eightPole), "analogStates" },
+    { valueOf (FilterModel::phaser), "phaserStates" },
+    { valueOf (FilterModel::chebyshev), "chebyshevStates" },
+    { valueOf (FilterModel::barberpole), "barberpoleStates" },
+    { valueOf (FilterModel::svf), "svfStates" },
+    { valueOf (FilterModel::elliptic), "ellipticStates" },
+    { valueOf (FilterModel::shifter), "shifterStates" },
+    { valueOf (FilterModel::butterworth), "butterworthStates" },
+    { valueOf (FilterModel::chebyII), "chebyIIStates" },
+    { valueOf (FilterModel::flanger), "flangerStates" },
+    { valueOf (FilterModel::barberFlange), "flangerStates" },
+    { valueOf (FilterModel::comb), "flangerStates" },
+    // Values outside the list run the analog family.
+    { -1, "analogStates" },
+    { 20, "analogStates" },
+};
 } // namespace
 
-TEST (Dispatch, EachModelValueRunsItsFamilyOnEachChannel)
+TEST (Dispatch, EachModelValueRunsItsOwnFamilyOnEachChannelAndNoOther)
 {
-    struct Case
-    {
-        int model;
-        ModelFamily family;
-    };
-    std::vector<Case> cases;
-    for (int model = 0; model < numFilterModels; ++model)
-        cases.push_back ({ model, modelCatalogue[static_cast<size_t> (model)].family });
-    // Values outside the list run the analog family.
-    cases.push_back ({ -1, ModelFamily::analog });
-    cases.push_back ({ 20, ModelFamily::analog });
+    const auto left = tone (512, 440.0);
+    const auto right = tone (512, 1234.0);
+    const std::vector<float> probeSignal = tone (256, 3000.0);
 
-    for (const auto& c : cases)
+    for (const auto& row : servedBy)
     {
+        SCOPED_TRACE ("model " + std::to_string (row.model) + ", served by " + row.family);
         auto bank = preparedBank();
+        // A shifter at rest would hand the tone back nearly as it came.
         bank.shifterStates[0].shift.target = bank.shifterStates[1].shift.target = 300.0;
-        const auto left = tone (512, 440.0);
-        const auto right = tone (512, 1234.0);
-        const auto expectedLeft = expectedFor (c.family, bank, 0, left);
-        const auto expectedRight = expectedFor (c.family, bank, 1, right);
+        const ModelStateBank before = bank;
 
         auto l = left;
         auto r = right;
         float* channels[] = { l.data(), r.data() };
-        processModelBlock (bank, 2, c.model, channels, 2, l.size());
+        processModelBlock (bank, 2, row.model, channels, 2, l.size());
+        const std::vector<float>* outputs[] = { &l, &r };
+        const std::vector<float>* inputs[] = { &left, &right };
 
-        EXPECT_EQ (l, expectedLeft) << "model " << c.model;
-        EXPECT_EQ (r, expectedRight) << "model " << c.model;
-        EXPECT_NE (l, left) << "model " << c.model << " left the audio untouched";
+        int served = 0;
+        for (const auto& family : allFamilies())
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                const auto responseNow = family.respond (bank, ch, probeSignal);
+                const auto responseBefore = family.respond (before, ch, probeSignal);
+                if (family.name == row.family)
+                {
+                    ++served;
+                    EXPECT_EQ (*outputs[ch], family.respond (before, ch, *inputs[ch]))
+                        << family.name << "[" << ch << "] did not make channel " << ch;
+                    EXPECT_NE (*outputs[ch], *inputs[ch]) << "channel " << ch << " came back untouched";
+                    EXPECT_NE (responseNow, responseBefore) << family.name << "[" << ch << "] did not advance";
+                }
+                else
+                {
+                    EXPECT_EQ (responseNow, responseBefore) << family.name << "[" << ch << "] ran but is not selected";
+                }
+            }
+        EXPECT_EQ (served, 2) << "no records named " << row.family;
     }
 }
 

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-// Newton budgets of the analog cores by solver quality; any value but draft and normal counts as ultra.
+// Newton budgets of the nonlinear solves by solver quality, the analog cores' and the SVF's side
+// by side, so what a quality costs is read in one place; any value but draft and normal counts
+// as ultra.
 struct NewtonSettings
 {
     int maxIterations;
@@ -51,6 +53,17 @@ inline NewtonSettings antiAliasedLoopSettings (int32_t quality) noexcept
 inline NewtonSettings ladderRefinementSettings (int32_t quality) noexcept
 {
     return settingsForQuality (quality, { 0, 1.0e-7 }, { 2, 1.0e-7 }, { 8, 1.0e-11 });
+}
+
+// The SVF's solve for sinh of its band-pass value. The processor hands the record the step count;
+// draft takes the linearised start as it is, and the record falls back on the normal budget
+// where that start misses.
+inline constexpr double svfNewtonTolerance = 1.0e-10;
+
+inline NewtonSettings svfSettings (int32_t quality) noexcept
+{
+    return settingsForQuality (quality, { 0, svfNewtonTolerance }, { 4, svfNewtonTolerance },
+                               { 12, svfNewtonTolerance });
 }
 
 // A scalar equation's residual and its derivative at a point.
