@@ -34,10 +34,10 @@ inline float plainOrDefault (float rawValue, float defaultValue) noexcept
 // default index.
 int choiceIndex (float rawValue, int defaultIndex) noexcept;
 
-// A switch is on above 0.5; NaN counts as off.
-inline bool switchIsOn (float rawValue) noexcept
+// A switch is on above 0.5; NaN plays the default, as a save then writes it.
+inline bool switchIsOn (float rawValue, bool defaultOn) noexcept
 {
-    return rawValue > 0.5f;
+    return std::isnan (rawValue) ? defaultOn : rawValue > 0.5f;
 }
 
 // The targets and plain fields of one record for the selected model, one writer per family.

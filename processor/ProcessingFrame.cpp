@@ -28,9 +28,9 @@ RawParameterValues ZylAudioProcessor::loadParameterValues() const noexcept
     values.shift = plainOrDefault (shiftParam->load(), fallback::shift);
     values.mode = choiceIndex (modeParam->load(), static_cast<int> (fallback::mode));
     values.quality = choiceIndex (qualityParam->load(), static_cast<int> (fallback::quality));
-    values.comp = switchIsOn (compParam->load());
-    values.adaa = switchIsOn (adaaParam->load());
-    values.bdown = switchIsOn (bdownParam->load());
+    values.comp = switchIsOn (compParam->load(), fallback::comp);
+    values.adaa = switchIsOn (adaaParam->load(), fallback::adaa);
+    values.bdown = switchIsOn (bdownParam->load(), fallback::bdown);
     return values;
 }
 

@@ -569,7 +569,7 @@ TEST (TargetTable, ValuesThatAreNotNumbersGiveTheTargetsOfTheDefaults)
             prepare (*processor, hostRate, 64);
         }
         for (const char* id : { "cutoff", "resonance", "drive", "character", "rate", "depth", "shift", "mode",
-                                "quality", "oversampling", "output", "mix" })
+                                "quality", "oversampling", "comp", "adaa", "bdown", "output", "mix" })
             broken.apvts.getRawParameterValue (id)->store (nan);
 
         const auto signal = testSignal (64, hostRate);
