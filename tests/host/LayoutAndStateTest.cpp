@@ -1,5 +1,8 @@
 #include "HostedPlugin.h"
 
+#include <cmath>
+#include <limits>
+
 TEST (HostedLayouts, AcceptsMonoAndStereoAndRefusesTheRest)
 {
     using Set = juce::AudioChannelSet;
@@ -131,5 +134,36 @@ TEST (HostedState, ForeignComponentStatesChangeNothing)
         const auto block = hostStateWithComponentState (*componentState);
         plugin->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
         expectSettings (*plugin);
+    }
+}
+
+TEST (HostedState, AHostNaNIsSavedAsTheDefault)
+{
+    juce::MemoryBlock saved;
+    float defaultValue = 0.0f;
+    {
+        auto plugin = hosted::load();
+        applySettings (*plugin);
+        auto& cutoff = hosted::parameterNamed (*plugin, "Cutoff");
+        defaultValue = cutoff.getDefaultValue();
+        cutoff.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+        plugin->getStateInformation (saved);
+    }
+
+    // A new instance whose cutoff is elsewhere: the state itself must carry the default.
+    auto plugin = hosted::load();
+    hosted::parameterNamed (*plugin, "Cutoff").setValueNotifyingHost (0.9f);
+    plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    const float restored = hosted::parameterNamed (*plugin, "Cutoff").getValue();
+    EXPECT_TRUE (std::isfinite (restored));
+    EXPECT_NEAR (restored, defaultValue, 1e-4f);
+
+    // Every other setting came through the state.
+    for (const auto& s : changedSettings)
+    {
+        if (juce::String (s.name) != "Cutoff")
+        {
+            EXPECT_NEAR (hosted::parameterNamed (*plugin, s.name).getValue(), s.normalised, 1e-4f) << s.name;
+        }
     }
 }
