@@ -1,7 +1,5 @@
 #include "svf_and_designs/ChebyIIState.h"
 
-#include "svf_and_designs/DesignedSections.h"
-
 #include <cmath>
 
 namespace
@@ -17,7 +15,7 @@ double ChebyIIState::process (double x) noexcept
     if (std::abs (attenuationDb.current - designedAttenuationDb) > redesignThresholdDb)
         design();
 
-    return processDesignedSections (*this, x);
+    return processSections (x, cutoff.current, processingRate);
 }
 
 void ChebyIIState::design() noexcept
@@ -28,12 +26,7 @@ void ChebyIIState::design() noexcept
     const double attenuation =
         attenuationDb.current > minimumAttenuationDb ? attenuationDb.current : minimumAttenuationDb;
 
-    adoptDesign (*this, designInverseChebyshevSections (attenuation));
-}
-
-void ChebyIIState::reset() noexcept
-{
-    sectionStates.fill (0.0);
+    adopt (designInverseChebyshevSections (attenuation));
 }
 
 void ChebyIIState::applyProcessingRate (double rate, double coefficient) noexcept

@@ -1,26 +1,20 @@
 #pragma once
 
+#include "framework/RecordDefaults.h"
 #include "framework/SmoothedControl.h"
-
-#include <array>
+#include "svf_and_designs/LowPassSections.h"
 
 // Per-channel record of the sixth-order inverse Chebyshev (type II) low-pass: flat pass band,
-// equiripple stop band of attenuationDb, the cutoff at the -3 dB point.
-struct ChebyIIState
+// equiripple stop band of attenuationDb, the cutoff at the -3 dB point. The sections, their
+// design and their memory (sectionStates, frequencyScale, damping, zeroCoefficient; reset) are
+// the shared DesignedLowPassSections.
+struct ChebyIIState : DesignedLowPassSections
 {
     // Below about 3 dB the design has no -3 dB point and fails: held at a sane floor.
     static constexpr double minimumAttenuationDb = 20.0;
 
-    // filter memory: three sections x (s1, s2)
-    std::array<double, 6> sectionStates{};
-
-    // designed coefficients
-    std::array<double, 3> frequencyScale{};
-    std::array<double, 3> damping{};
-    std::array<double, 3> zeroCoefficient{};
-
-    double processingRate = 96000.0;
-    double smoothingCoefficient = 0.01;
+    double processingRate = initialProcessingRate;
+    double smoothingCoefficient = initialSmoothingCoefficient;
 
     // controls
     SmoothedControl cutoff{ 1000.0 };
@@ -30,6 +24,5 @@ struct ChebyIIState
     double process (double x) noexcept;
     // Redesigns the sections for the current attenuation and records it as designed.
     void design() noexcept;
-    void reset() noexcept;
     void applyProcessingRate (double rate, double coefficient) noexcept;
 };

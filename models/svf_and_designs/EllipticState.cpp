@@ -1,7 +1,5 @@
 #include "svf_and_designs/EllipticState.h"
 
-#include "svf_and_designs/DesignedSections.h"
-
 #include <cmath>
 
 namespace
@@ -17,7 +15,7 @@ double EllipticState::process (double x) noexcept
     if (std::abs (rippleDb.current - designedRippleDb) > redesignThresholdDb)
         design();
 
-    return processDesignedSections (*this, x * inputGain);
+    return processSections (x * inputGain, cutoff.current, processingRate);
 }
 
 void EllipticState::design() noexcept
@@ -27,14 +25,9 @@ void EllipticState::design() noexcept
     designedRippleDb = rippleDb.current;
     const double ripple = rippleDb.current > minimumRippleDb ? rippleDb.current : minimumRippleDb;
 
-    adoptDesign (*this, designEllipticSections (ripple));
+    adopt (designEllipticSections (ripple));
     // Even order: the gain at 0 Hz sits at the bottom of the ripple band.
     inputGain = std::pow (10.0, -ripple / 20.0);
-}
-
-void EllipticState::reset() noexcept
-{
-    sectionStates.fill (0.0);
 }
 
 void EllipticState::applyProcessingRate (double rate, double coefficient) noexcept

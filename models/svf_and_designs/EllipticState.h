@@ -1,27 +1,23 @@
 #pragma once
 
+#include "framework/RecordDefaults.h"
 #include "framework/SmoothedControl.h"
-
-#include <array>
+#include "svf_and_designs/LowPassSections.h"
 
 // Per-channel record of the sixth-order elliptic low-pass: equiripple pass band of rippleDb,
-// a 60 dB stop band, the cutoff at the pass-band edge.
-struct EllipticState
+// a 60 dB stop band, the cutoff at the pass-band edge. The sections, their design and their
+// memory (sectionStates, frequencyScale, damping, zeroCoefficient; reset) are the shared
+// DesignedLowPassSections.
+struct EllipticState : DesignedLowPassSections
 {
     // Below this the design degenerates (no ripple leaves no discrimination): held here.
     static constexpr double minimumRippleDb = 0.01;
 
-    // filter memory: three sections x (s1, s2)
-    std::array<double, 6> sectionStates{};
-
-    // designed coefficients
-    std::array<double, 3> frequencyScale{};
-    std::array<double, 3> damping{};
-    std::array<double, 3> zeroCoefficient{};
+    // designed coefficients, beside the sections'
     double inputGain = 1.0;
 
-    double processingRate = 96000.0;
-    double smoothingCoefficient = 0.01;
+    double processingRate = initialProcessingRate;
+    double smoothingCoefficient = initialSmoothingCoefficient;
 
     // controls
     SmoothedControl cutoff{ 1000.0 };
@@ -31,6 +27,5 @@ struct EllipticState
     double process (double x) noexcept;
     // Redesigns the sections for the current ripple and records it as designed.
     void design() noexcept;
-    void reset() noexcept;
     void applyProcessingRate (double rate, double coefficient) noexcept;
 };

@@ -21,8 +21,31 @@ LowPassSectionDesign designEllipticSections (double rippleDb) noexcept;
 // (dB, above about 3.01); the -3 dB point is the cutoff.
 LowPassSectionDesign designInverseChebyshevSections (double attenuationDb) noexcept;
 
-// One sample through the three sections in order; g0 is the prewarped cutoff tan(pi fc / rate)
-// and states holds (s1, s2) of section 0, 1, 2.
-double processLowPassSections (double input, double g0, const std::array<double, 3>& frequencyScale,
-                               const std::array<double, 3>& damping, const std::array<double, 3>& zeroCoefficient,
-                               std::array<double, 6>& states) noexcept;
+// Highest cutoff of the two designed low-passes, as a share of the processing rate: a little
+// below the prewarp ceiling of the other filters.
+constexpr double designedLowPassCutoffCeiling = 0.45;
+
+// What the elliptic and inverse Chebyshev records share: the three designed sections and their
+// memory. Each record adds its own controls and redesign rule, adopts a design into these fields
+// and runs its samples through processSections.
+struct DesignedLowPassSections
+{
+    // filter memory: three sections x (s1, s2), section 0 first
+    std::array<double, 6> sectionStates{};
+
+    // designed coefficients
+    std::array<double, 3> frequencyScale{};
+    std::array<double, 3> damping{};
+    std::array<double, 3> zeroCoefficient{};
+
+    // Takes over a design's coefficients; the section states carry on.
+    void adopt (const LowPassSectionDesign& design) noexcept;
+
+    // One sample through sections 0, 1 and 2 with the cutoff (Hz, held within 10 Hz .. 0.45 x
+    // rateHz) prewarped at rateHz. A non-finite output clears the section states and comes out
+    // as 0.
+    double processSections (double input, double cutoffHz, double rateHz) noexcept;
+
+    // Zeroes the six section states; the design stays.
+    void reset() noexcept;
+};

@@ -11,7 +11,7 @@ double SvfState::process (double x) noexcept
 {
     const double fc = cutoff.step (smoothingCoefficient);
     const double res = resonance.step (smoothingCoefficient);
-    const double g = prewarpedGain (fc, processingRate, 0.47);
+    const double g = prewarpedGain (fc, processingRate, prewarpCeiling);
     const double h = 1.2 - 1.35 * res;
 
     // The noise keeps a self-oscillating filter from resting on exact silence.
