@@ -1,5 +1,6 @@
 #include "ModelTargets.h"
 
+#include "framework/Decibels.h"
 #include "framework/ModelCatalogue.h"
 
 #include <algorithm>
@@ -30,11 +31,6 @@ double feedbackFromResonance (float resonance) noexcept
     return clampOr (resonance, 0.0, 1.0, 0.2) * 0.95;
 }
 
-double dbToGain (double db) noexcept
-{
-    return db > -100.0 ? std::pow (10.0, db * 0.05) : 0.0;
-}
-
 int activeRecords (int activeChannels) noexcept
 {
     return std::clamp (activeChannels, 0, ModelStateBank::numChannels);
@@ -51,7 +47,7 @@ void writeAnalog (ModelStateBank& bank, int model, int activeChannels, const Raw
 {
     const bool clean = model == static_cast<int> (FilterModel::clean);
     const double k = clampOr (v.resonance * maxResonanceForModel (model), 0.0, 20.0, 0.0);
-    const double driveGain = clean ? 1.0 : std::max (0.0, dbToGain (clampOr (v.drive, -100.0, 36.0, 0.0)));
+    const double driveGain = clean ? 1.0 : std::max (0.0, gainFromDecibels (clampOr (v.drive, -100.0, 36.0, 0.0)));
     const double character = clean ? 0.0 : clampOr (v.character, 0.0, 1.0, 0.0);
 
     forActive (bank.analogStates, activeChannels,

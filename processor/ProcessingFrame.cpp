@@ -1,5 +1,6 @@
 #include "ZylAudioProcessor.h"
 
+#include "framework/Decibels.h"
 #include "framework/FilterTypes.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ float ZylAudioProcessor::outputGainTarget() const noexcept
     const float db = outputParam->load();
     if (std::isnan (db))
         return 1.0f;
-    return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;
+    return gainFromDecibels (db);
 }
 
 float ZylAudioProcessor::wetProportion() const noexcept
