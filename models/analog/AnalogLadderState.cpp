@@ -207,11 +207,5 @@ void AnalogLadderState::reset() noexcept
 
 void AnalogLadderState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    resonance.snap();
-    driveGain.snap();
-    character.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, resonance, driveGain, character);
 }

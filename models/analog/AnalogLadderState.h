@@ -2,7 +2,7 @@
 
 #include "analog/DiodeNetwork.h"
 #include "framework/KnownValue.h"
-#include "framework/RecordDefaults.h"
+#include "framework/RecordRate.h"
 #include "framework/SmoothedControl.h"
 
 #include <array>

@@ -42,12 +42,7 @@ void BarberpoleState::reset() noexcept
 
 void BarberpoleState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    feedback.snap();
-    shiftRate.snap();
-    cutoff.snap();
+    restartAtRate (*this, rate, coefficient, feedback, shiftRate, cutoff);
     designedCutoff = cutoff.target;
     designTenOctaveNetwork (rate, cutoff.target, network, bandLimiter);
 }

@@ -107,18 +107,11 @@ void FlangerState::reserveDelayLine (double rateHz)
 
 void FlangerState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-
     // Within the reserved capacity assign() fills in place and does not allocate.
     const auto length = delayLineLengthFor (rate);
     delayLine.assign (length, 0.0);
     indexMask = static_cast<uint64_t> (length - 1);
 
     designTenOctaveNetwork (rate, audioBandCentreHz, network, bandLimiter);
-    reset();
-    cutoff.snap();
-    feedback.snap();
-    lfoRate.snap();
-    depth.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, feedback, lfoRate, depth);
 }

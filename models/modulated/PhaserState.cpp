@@ -51,11 +51,5 @@ void PhaserState::reset() noexcept
 
 void PhaserState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    feedback.snap();
-    lfoRate.snap();
-    depth.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, feedback, lfoRate, depth);
 }

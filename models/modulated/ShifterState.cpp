@@ -76,10 +76,6 @@ void ShifterState::reset() noexcept
 
 void ShifterState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    shift.snap();
-    feedback.snap();
+    restartAtRate (*this, rate, coefficient, shift, feedback);
     designTenOctaveNetwork (rate, audioBandCentreHz, network, bandLimiter);
 }

@@ -78,9 +78,5 @@ void ButterworthState::reset() noexcept
 
 void ButterworthState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    resonance.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, resonance);
 }

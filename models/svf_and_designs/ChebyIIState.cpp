@@ -2,20 +2,14 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr double redesignThresholdDb = 0.1;
-} // namespace
-
 double ChebyIIState::process (double x) noexcept
 {
     cutoff.step (smoothingCoefficient);
-    attenuationDb.step (smoothingCoefficient);
-
-    if (std::abs (attenuationDb.current - designedAttenuationDb) > redesignThresholdDb)
+    // A glide redesigns once per threshold step of the smoothed value, not every sample.
+    if (std::abs (attenuationDb.step (smoothingCoefficient) - designedAttenuationDb) > redesignThresholdDb)
         design();
 
-    return processSections (x, cutoff.current, processingRate);
+    return processSections (x);
 }
 
 void ChebyIIState::design() noexcept
@@ -31,10 +25,6 @@ void ChebyIIState::design() noexcept
 
 void ChebyIIState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    attenuationDb.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, attenuationDb);
     design();
 }

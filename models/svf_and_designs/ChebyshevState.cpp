@@ -31,9 +31,5 @@ void ChebyshevState::reset() noexcept
 
 void ChebyshevState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    rippleDb.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, rippleDb);
 }

@@ -2,20 +2,14 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr double redesignThresholdDb = 0.01;
-} // namespace
-
 double EllipticState::process (double x) noexcept
 {
     cutoff.step (smoothingCoefficient);
-    rippleDb.step (smoothingCoefficient);
-
-    if (std::abs (rippleDb.current - designedRippleDb) > redesignThresholdDb)
+    // A glide redesigns once per threshold step of the smoothed value, not every sample.
+    if (std::abs (rippleDb.step (smoothingCoefficient) - designedRippleDb) > redesignThresholdDb)
         design();
 
-    return processSections (x * inputGain, cutoff.current, processingRate);
+    return processSections (x * inputGain);
 }
 
 void EllipticState::design() noexcept
@@ -32,10 +26,6 @@ void EllipticState::design() noexcept
 
 void EllipticState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    rippleDb.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, rippleDb);
     design();
 }

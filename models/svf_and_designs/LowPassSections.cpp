@@ -97,16 +97,16 @@ LowPassSectionDesign designInverseChebyshevSections (double attenuationDb) noexc
     return design;
 }
 
-void DesignedLowPassSections::adopt (const LowPassSectionDesign& design) noexcept
+void DesignedLowPass::adopt (const LowPassSectionDesign& design) noexcept
 {
     frequencyScale = design.frequencyScale;
     damping = design.damping;
     zeroCoefficient = design.zeroCoefficient;
 }
 
-double DesignedLowPassSections::processSections (double input, double cutoffHz, double rateHz) noexcept
+double DesignedLowPass::processSections (double input) noexcept
 {
-    const double g0 = prewarpedGain (cutoffHz, rateHz, designedLowPassCutoffCeiling);
+    const double g0 = prewarpedGain (cutoff.current, processingRate, designedLowPassCutoffCeiling);
     double v = input;
     for (size_t i = 0; i < 3; ++i)
     {
@@ -117,7 +117,7 @@ double DesignedLowPassSections::processSections (double input, double cutoffHz, 
     return silencedIfNonFinite (*this, v);
 }
 
-void DesignedLowPassSections::reset() noexcept
+void DesignedLowPass::reset() noexcept
 {
     sectionStates.fill (0.0);
 }

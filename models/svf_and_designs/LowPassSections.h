@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/RecordRate.h"
+#include "framework/SmoothedControl.h"
+
 #include <array>
 
 // Sixth-order low-passes as three state-variable sections, each output taken as its low-pass
@@ -25,10 +28,10 @@ LowPassSectionDesign designInverseChebyshevSections (double attenuationDb) noexc
 // below the prewarp ceiling of the other filters.
 constexpr double designedLowPassCutoffCeiling = 0.45;
 
-// What the elliptic and inverse Chebyshev records share: the three designed sections and their
-// memory. Each record adds its own controls and redesign rule, adopts a design into these fields
-// and runs its samples through processSections.
-struct DesignedLowPassSections
+// What the elliptic and inverse Chebyshev records share: three designed sections and their
+// memory, run at a smoothed cutoff. Each record adds the control its design follows, its
+// redesign rule and its design, which it hands to adopt.
+struct DesignedLowPass
 {
     // filter memory: three sections x (s1, s2), section 0 first
     std::array<double, 6> sectionStates{};
@@ -38,14 +41,19 @@ struct DesignedLowPassSections
     std::array<double, 3> damping{};
     std::array<double, 3> zeroCoefficient{};
 
+    double processingRate = initialProcessingRate;
+    double smoothingCoefficient = initialSmoothingCoefficient;
+
+    // controls
+    SmoothedControl cutoff{ 1000.0 }; // Hz, held within 10 Hz .. 0.45 x the rate
+
     // Takes over a design's coefficients; the section states carry on.
     void adopt (const LowPassSectionDesign& design) noexcept;
 
-    // One sample through sections 0, 1 and 2 with the cutoff (Hz, held within 10 Hz .. 0.45 x
-    // rateHz) prewarped at rateHz. A non-finite output clears the section states and comes out
-    // as 0.
-    double processSections (double input, double cutoffHz, double rateHz) noexcept;
+    // One sample through sections 0, 1 and 2 at the cutoff's current value (the caller steps
+    // it). A non-finite output clears the section states and comes out as 0.
+    double processSections (double input) noexcept;
 
-    // Zeroes the six section states; the design stays.
+    // Zeroes the six section states; the design, the rate and the cutoff stay.
     void reset() noexcept;
 };

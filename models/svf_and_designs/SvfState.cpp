@@ -91,9 +91,5 @@ void SvfState::reset() noexcept
 
 void SvfState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    resonance.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, resonance);
 }

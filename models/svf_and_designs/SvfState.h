@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/RecordDefaults.h"
+#include "framework/RecordRate.h"
 #include "framework/SmoothedControl.h"
 
 #include <cstdint>
