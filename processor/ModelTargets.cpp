@@ -1,5 +1,6 @@
 #include "ModelTargets.h"
 
+#include "framework/Decibels.h"
 #include "framework/SolverSettings.h"
 
 #include <algorithm>
@@ -35,11 +36,6 @@ double audibleCutoff (float cutoff) noexcept
     return clampTo (cutoff, 20.0, 20000.0);
 }
 
-double dbToGain (double db) noexcept
-{
-    return db > -100.0 ? std::pow (10.0, db * 0.05) : 0.0;
-}
-
 int activeRecords (int activeChannels) noexcept
 {
     return std::clamp (activeChannels, 0, ModelStateBank::numChannels);
@@ -61,7 +57,7 @@ void writeTargets (AnalogLadderState& r, int model, const RawParameterValues& v)
     const bool clean = model == static_cast<int> (FilterModel::clean);
     r.cutoff.target = v.cutoff;
     r.resonance.target = clampTo (v.resonance * maxResonanceForModel (model), 0.0, 20.0);
-    r.driveGain.target = clean ? 1.0 : std::max (0.0, dbToGain (clampTo (v.drive, -100.0, 36.0)));
+    r.driveGain.target = clean ? 1.0 : std::max (0.0, gainFromDecibels (clampTo (v.drive, -100.0, 36.0)));
     r.character.target = clean ? 0.0 : clampTo (v.character, 0.0, 1.0);
     r.model = model;
     r.quality = v.quality;

@@ -1,5 +1,6 @@
 #include "ZylAudioProcessor.h"
 
+#include "framework/Decibels.h"
 #include "framework/FilterTypes.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ int ZylAudioProcessor::selectedModel() const noexcept
 float ZylAudioProcessor::outputGainTarget() const noexcept
 {
     const float db = plainOrDefault (outputParam->load(), parameterDefaults::output);
-    return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;
+    return gainFromDecibels (db);
 }
 
 float ZylAudioProcessor::wetProportion() const noexcept

@@ -102,7 +102,7 @@ double AnalogLadderState::process (double x) noexcept
     {
         prewarpCutoffHz = tunedHz;
         prewarpRateHz = processingRate;
-        gain = prewarpedGain (tunedHz, processingRate, 0.47);
+        gain = prewarpedGain (tunedHz, processingRate, prewarpCeiling);
         onePoleGain = onePoleCoefficient (gain);
         onePoleComplement = 1.0 / (1.0 + gain);
     }
@@ -121,8 +121,7 @@ double AnalogLadderState::process (double x) noexcept
         if (!(processingRate == characterRateHz))
         {
             characterRateHz = processingRate;
-            const double a = std::tan (8.0 * pi / processingRate);
-            characterLowCoefficient = a / (1.0 + a);
+            characterLowCoefficient = onePoleCoefficient (bilinearGain (8.0, processingRate));
             characterFollowerStep = 40.0 * pi / processingRate;
         }
         TptOnePole low{ characterLow };
@@ -208,11 +207,5 @@ void AnalogLadderState::reset() noexcept
 
 void AnalogLadderState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    resonance.snap();
-    driveGain.snap();
-    character.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, resonance, driveGain, character);
 }

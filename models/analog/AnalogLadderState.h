@@ -2,6 +2,7 @@
 
 #include "analog/DiodeNetwork.h"
 #include "framework/KnownValue.h"
+#include "framework/RecordRate.h"
 #include "framework/SmoothedControl.h"
 
 #include <array>
@@ -47,8 +48,8 @@ struct AnalogLadderState
 
     uint32_t noiseSeed = 0x9e3779b9u; // never reset
 
-    double processingRate = 96000.0; // Hz
-    double smoothingCoefficient = 0.01;
+    double processingRate = initialProcessingRate; // Hz
+    double smoothingCoefficient = initialSmoothingCoefficient;
 
     // controls
     SmoothedControl cutoff{ 1000.0 }; // Hz

@@ -2,8 +2,8 @@
 // network's outputs, is mixed half and half with itself, so its notches glide without end.
 #include "modulated/BarberpoleState.h"
 
-#include "framework/MathConstants.h"
 #include "framework/NonFinite.h"
+#include "framework/Phase.h"
 
 #include <cmath>
 
@@ -21,11 +21,7 @@ double BarberpoleState::process (double x) noexcept
         designTenOctaveNetwork (rate, centre, network, bandLimiter);
     }
 
-    phase = (shiftHz * twoPi / rate) * (down ? -1.0 : 1.0) + phase;
-    if (phase > pi)
-        phase -= twoPi;
-    if (phase < -pi)
-        phase += twoPi;
+    phase = advanceRotationPhase (phase, phaseIncrement (shiftHz, rate) * (down ? -1.0 : 1.0));
 
     const double t = bandLimiter.process (previousOutput) * loopGain + x;
     const auto quadrature = network.process (t);
@@ -46,12 +42,7 @@ void BarberpoleState::reset() noexcept
 
 void BarberpoleState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    feedback.snap();
-    shiftRate.snap();
-    cutoff.snap();
+    restartAtRate (*this, rate, coefficient, feedback, shiftRate, cutoff);
     designedCutoff = cutoff.target;
     designTenOctaveNetwork (rate, cutoff.target, network, bandLimiter);
 }

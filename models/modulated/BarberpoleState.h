@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/RecordRate.h"
 #include "framework/SmoothedControl.h"
 #include "modulated/PhaseDifferenceNetwork.h"
 
@@ -16,8 +17,8 @@ struct BarberpoleState
     // discrete settings
     bool down = false; // sweep downwards
 
-    double processingRate = 96000.0;
-    double smoothingCoefficient = 0.01;
+    double processingRate = initialProcessingRate;
+    double smoothingCoefficient = initialSmoothingCoefficient;
 
     // controls
     SmoothedControl cutoff{ 1000.0 }; // network centre, Hz

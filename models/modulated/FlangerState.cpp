@@ -3,8 +3,8 @@
 // 90-degree network (single-sideband shift) and band-limits it before it is fed back.
 #include "modulated/FlangerState.h"
 
-#include "framework/MathConstants.h"
 #include "framework/NonFinite.h"
+#include "framework/Phase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,9 +36,7 @@ double FlangerState::process (double x) noexcept
 
     if (!barber)
     {
-        lfoPhase = rateHz * twoPi / rate + lfoPhase;
-        if (lfoPhase > twoPi)
-            lfoPhase -= twoPi;
+        lfoPhase = advanceLfoPhase (lfoPhase, phaseIncrement (rateHz, rate));
         delaySamples = std::exp2 (std::sin (lfoPhase) * sweepDepth) * delaySamples;
     }
 
@@ -77,11 +75,7 @@ double FlangerState::process (double x) noexcept
 
     if (barber)
     {
-        barberPhase = (rateHz * twoPi / rate) * (down ? -1.0 : 1.0) + barberPhase;
-        if (barberPhase > pi)
-            barberPhase -= twoPi;
-        if (barberPhase < -pi)
-            barberPhase += twoPi;
+        barberPhase = advanceRotationPhase (barberPhase, phaseIncrement (rateHz, rate) * (down ? -1.0 : 1.0));
 
         const auto quadrature = network.process (delayed);
         heard = std::cos (barberPhase) * quadrature.a - std::sin (barberPhase) * quadrature.b;
@@ -113,18 +107,11 @@ void FlangerState::reserveDelayLine (double rateHz)
 
 void FlangerState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-
     // Within the reserved capacity assign() fills in place and does not allocate.
     const auto length = delayLineLengthFor (rate);
     delayLine.assign (length, 0.0);
     indexMask = static_cast<uint64_t> (length - 1);
 
     designTenOctaveNetwork (rate, audioBandCentreHz, network, bandLimiter);
-    reset();
-    cutoff.snap();
-    feedback.snap();
-    lfoRate.snap();
-    depth.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, feedback, lfoRate, depth);
 }

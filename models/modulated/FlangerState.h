@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/RecordRate.h"
 #include "framework/SmoothedControl.h"
 #include "modulated/PhaseDifferenceNetwork.h"
 
@@ -31,8 +32,8 @@ struct FlangerState
     bool barber = false; // barber-flange path
     bool down = false;   // barber sweep downwards
 
-    double processingRate = 96000.0;
-    double smoothingCoefficient = 0.01;
+    double processingRate = initialProcessingRate;
+    double smoothingCoefficient = initialSmoothingCoefficient;
 
     // controls
     SmoothedControl cutoff{ 500.0 }; // first-notch frequency, Hz

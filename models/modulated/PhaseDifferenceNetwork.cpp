@@ -1,6 +1,8 @@
 #include "modulated/PhaseDifferenceNetwork.h"
 
 #include "framework/MathConstants.h"
+#include "framework/Prewarp.h"
+#include "framework/TptOnePole.h"
 #include "svf_and_designs/EllipticFunctions.h"
 
 #include <cmath>
@@ -11,19 +13,10 @@
 
 namespace
 {
-// Trapezoidal one-pole low-pass turned into an all-pass: 2 lp - v.
-inline double allPassStage (double v, double coefficient, double& state) noexcept
-{
-    const double w = (v - state) * coefficient;
-    const double lp = state + w;
-    state = lp + w;
-    return 2.0 * lp - v;
-}
-
 inline double runChain (double v, const std::array<double, 6>& coefficients, std::array<double, 6>& states) noexcept
 {
     for (size_t i = 0; i < coefficients.size(); ++i)
-        v = allPassStage (v, coefficients[i], states[i]);
+        v = tptAllPassStep (v, coefficients[i], states[i]);
     return v;
 }
 } // namespace
@@ -41,12 +34,9 @@ void PhaseDifferenceNetwork::resetStates() noexcept
 
 double BandLimiter::process (double x) noexcept
 {
-    const double w1 = (x - upperState) * upperCoefficient;
-    const double lp1 = upperState + w1;
-    upperState = lp1 + w1;
-    const double w2 = (lp1 - lowerState) * lowerCoefficient;
-    const double lp2 = lowerState + w2;
-    lowerState = lp2 + w2;
+    // A low-pass at the upper edge, then a high-pass at the lower edge.
+    const double lp1 = tptLowPassStep (x, upperCoefficient, upperState);
+    const double lp2 = tptLowPassStep (lp1, lowerCoefficient, lowerState);
     return lp1 - lp2;
 }
 
@@ -64,8 +54,8 @@ void designPhaseDifferenceNetwork (double rateHz, double centreHz, double widthO
     const double lowerHz = centreHz / span > 5.0 ? centreHz / span : 5.0;
     const double candidateHz = span * centreHz;
     double upperHz = candidateHz;
-    if (candidateHz > 0.47 * rateHz)
-        upperHz = 0.47 * rateHz;
+    if (candidateHz > prewarpCeiling * rateHz)
+        upperHz = prewarpCeiling * rateHz;
     else if (2.0 * lowerHz > candidateHz)
         upperHz = 2.0 * lowerHz;
 

@@ -2,9 +2,10 @@
 // feedback loop is solved in closed form from the stages' linear input/state relation.
 #include "modulated/PhaserState.h"
 
-#include "framework/MathConstants.h"
 #include "framework/NonFinite.h"
+#include "framework/Phase.h"
 #include "framework/Prewarp.h"
+#include "framework/TptOnePole.h"
 
 #include <cmath>
 
@@ -18,13 +19,11 @@ double PhaserState::process (double x) noexcept
 
     // The LFO is read before its phase advances, so a reset sample sits exactly at startPhase.
     const double lfo = std::sin (phase);
-    phase = lfoHz * twoPi / rate + phase;
-    if (phase > twoPi)
-        phase -= twoPi;
+    phase = advanceLfoPhase (phase, phaseIncrement (lfoHz, rate));
 
     const double sweptHz = std::exp2 (sweepDepth * lfo * 3.0) * centre;
-    const double g = prewarpedGain (sweptHz, rate, 0.47);
-    const double G = g / (1.0 + g);
+    const double g = prewarpedGain (sweptHz, rate, prewarpCeiling);
+    const double G = onePoleCoefficient (g);
     const double h = 1.0 / (1.0 + g);
     const double a = 2.0 * G - 1.0;
 
@@ -38,12 +37,7 @@ double PhaserState::process (double x) noexcept
 
     double v = u;
     for (auto& s : allpassStates)
-    {
-        const double w = (v - s) * G;
-        const double lp = s + w;
-        s = lp + w;
-        v = 2.0 * lp - v;
-    }
+        v = tptAllPassStep (v, G, s);
 
     const double y = (v + u) * 0.5;
     return silencedIfNonFinite (*this, y);
@@ -57,11 +51,5 @@ void PhaserState::reset() noexcept
 
 void PhaserState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    feedback.snap();
-    lfoRate.snap();
-    depth.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, feedback, lfoRate, depth);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/RecordRate.h"
 #include "framework/SmoothedControl.h"
 
 #include <array>
@@ -15,8 +16,8 @@ struct PhaserState
     double phase = 0.0; // LFO phase, radians in [0, 2 pi]
     double startPhase = 0.0;
 
-    double processingRate = 96000.0;
-    double smoothingCoefficient = 0.01;
+    double processingRate = initialProcessingRate;
+    double smoothingCoefficient = initialSmoothingCoefficient;
 
     // controls
     SmoothedControl cutoff{ 1000.0 }; // centre of the sweep, Hz

@@ -4,21 +4,19 @@
 // a band limiter, so each round trip adds a further partial.
 #include "modulated/ShifterState.h"
 
-#include "framework/MathConstants.h"
 #include "framework/NonFinite.h"
+#include "framework/Phase.h"
+#include "framework/Prewarp.h"
+#include "framework/TptOnePole.h"
 
 #include <algorithm>
 #include <cmath>
 
-// Trapezoidal one-pole low-pass with its corner prewarped at the rate.
+// Trapezoidal one-pole low-pass with its corner prewarped at the rate; the callers keep the
+// corner within 1 Hz .. 0.47 x rate.
 static double onePoleLowPass (double input, double cornerHz, double rate, double& state) noexcept
 {
-    const double T = std::tan (cornerHz * pi / rate);
-    const double G = T / (T + 1.0);
-    const double w = G * (input - state);
-    const double lp = w + state;
-    state = lp + w;
-    return lp;
+    return tptLowPassStep (input, onePoleCoefficient (bilinearGain (cornerHz, rate)), state);
 }
 
 double ShifterState::process (double x) noexcept
@@ -28,11 +26,7 @@ double ShifterState::process (double x) noexcept
     const double shiftHz = shift.step (smoothingCoefficient);
     const double loopGain = feedback.step (smoothingCoefficient);
 
-    phase = shiftHz * twoPi / rate + phase;
-    if (phase > pi)
-        phase -= twoPi;
-    if (phase < -pi)
-        phase += twoPi;
+    phase = advanceRotationPhase (phase, phaseIncrement (shiftHz, rate));
     const double c = std::cos (phase);
     const double s = std::sin (phase);
 
@@ -56,7 +50,7 @@ double ShifterState::process (double x) noexcept
     else if (shiftHz > 1.0)
     {
         // Up: drop what would be pushed past Nyquist.
-        const double cornerHz = std::min (0.47 * rate, std::max (0.5 * rate - 1.15 * shiftHz, 200.0));
+        const double cornerHz = std::min (prewarpCeiling * rate, std::max (0.5 * rate - 1.15 * shiftHz, 200.0));
         v = onePoleLowPass (t, cornerHz, rate, preFilterState);
     }
     else
@@ -82,10 +76,6 @@ void ShifterState::reset() noexcept
 
 void ShifterState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    shift.snap();
-    feedback.snap();
+    restartAtRate (*this, rate, coefficient, shift, feedback);
     designTenOctaveNetwork (rate, audioBandCentreHz, network, bandLimiter);
 }

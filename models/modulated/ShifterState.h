@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/RecordRate.h"
 #include "framework/SmoothedControl.h"
 #include "modulated/PhaseDifferenceNetwork.h"
 
@@ -14,8 +15,8 @@ struct ShifterState
     double phase = 0.0; // rotation phase, radians in [-pi, pi]
     double startPhase = 0.0;
 
-    double processingRate = 96000.0;
-    double smoothingCoefficient = 0.01;
+    double processingRate = initialProcessingRate;
+    double smoothingCoefficient = initialSmoothingCoefficient;
 
     // controls
     SmoothedControl shift{ 0.0 };    // signed shift, Hz, -2000 .. 2000

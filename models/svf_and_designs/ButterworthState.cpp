@@ -17,7 +17,7 @@ double ButterworthState::process (double x) noexcept
 {
     const double res = resonance.step (smoothingCoefficient);
     const double fc = cutoff.step (smoothingCoefficient);
-    const double g = prewarpedGain (fc, processingRate, 0.47);
+    const double g = prewarpedGain (fc, processingRate, prewarpCeiling);
 
     const double c = std::max (1.2 - 1.18 * res, 0.02);
 
@@ -78,9 +78,5 @@ void ButterworthState::reset() noexcept
 
 void ButterworthState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    resonance.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, resonance);
 }

@@ -1,23 +1,15 @@
 #include "svf_and_designs/ChebyIIState.h"
 
-#include "svf_and_designs/DesignedSections.h"
-
 #include <cmath>
-
-namespace
-{
-constexpr double redesignThresholdDb = 0.1;
-} // namespace
 
 double ChebyIIState::process (double x) noexcept
 {
     cutoff.step (smoothingCoefficient);
-    attenuationDb.step (smoothingCoefficient);
-
-    if (std::abs (attenuationDb.current - designedAttenuationDb) > redesignThresholdDb)
+    // A glide redesigns once per threshold step of the smoothed value, not every sample.
+    if (std::abs (attenuationDb.step (smoothingCoefficient) - designedAttenuationDb) > redesignThresholdDb)
         design();
 
-    return processDesignedSections (*this, x);
+    return processSections (x);
 }
 
 void ChebyIIState::design() noexcept
@@ -28,20 +20,11 @@ void ChebyIIState::design() noexcept
     const double attenuation =
         attenuationDb.current > minimumAttenuationDb ? attenuationDb.current : minimumAttenuationDb;
 
-    adoptDesign (*this, designInverseChebyshevSections (attenuation));
-}
-
-void ChebyIIState::reset() noexcept
-{
-    sectionStates.fill (0.0);
+    adopt (designInverseChebyshevSections (attenuation));
 }
 
 void ChebyIIState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    attenuationDb.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, attenuationDb);
     design();
 }

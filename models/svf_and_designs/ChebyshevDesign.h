@@ -4,6 +4,8 @@
 // and damping R = sigma / m of each conjugate pair -sinh(a) sin(theta) +- i cosh(a) cos(theta),
 // theta = (2j + 1) pi / 16, a = asinh(1 / eps) / 8, eps = sqrt(10^(Rp / 10) - 1).
 
+#include "framework/Decibels.h"
+
 #include <array>
 #include <cmath>
 
@@ -22,7 +24,7 @@ inline ChebyshevPrototype designChebyshevPrototype (double rippleDb) noexcept
 {
     // Written so that a NaN ripple also lands on the floor.
     const double rp = rippleDb > minimumChebyshevRippleDb ? rippleDb : minimumChebyshevRippleDb;
-    const double eps = std::sqrt (std::pow (10.0, rp / 10.0) - 1.0);
+    const double eps = rippleFactorFromDecibels (rp);
     // e^a = (1/eps + sqrt(1/eps^2 + 1))^(1/8) with a = asinh(1/eps) / 8: three square roots give
     // sinh(a) and cosh(a) at a fraction of the cost of the hyperbolic functions.
     const double inverseEps = 1.0 / eps;

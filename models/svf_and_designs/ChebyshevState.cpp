@@ -14,7 +14,7 @@ double ChebyshevState::process (double x) noexcept
     // Every section scales the one gain prewarped at the cutoff by its pole radius, so the
     // whole cascade is the analog prototype under a single bilinear map: the ripple edge lands
     // exactly on the cutoff even near Nyquist, where prewarping each section would detune it.
-    const double g0 = prewarpedGain (fc, processingRate, 0.47);
+    const double g0 = prewarpedGain (fc, processingRate, prewarpCeiling);
 
     double u = x * prototype.inputScale;
     for (size_t j = 0; j < sections.size(); ++j)
@@ -31,9 +31,5 @@ void ChebyshevState::reset() noexcept
 
 void ChebyshevState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    rippleDb.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, rippleDb);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/RecordRate.h"
 #include "framework/SmoothedControl.h"
 #include "framework/SvfSection.h"
 
@@ -13,8 +14,8 @@ struct ChebyshevState
     // filter memory
     std::array<SvfSection, 4> sections{};
 
-    double processingRate = 96000.0;
-    double smoothingCoefficient = 0.01;
+    double processingRate = initialProcessingRate;
+    double smoothingCoefficient = initialSmoothingCoefficient;
 
     // controls
     SmoothedControl cutoff{ 1000.0 }; // pass-band edge, Hz

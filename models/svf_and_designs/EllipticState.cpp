@@ -1,23 +1,15 @@
 #include "svf_and_designs/EllipticState.h"
 
-#include "svf_and_designs/DesignedSections.h"
-
 #include <cmath>
-
-namespace
-{
-constexpr double redesignThresholdDb = 0.01;
-} // namespace
 
 double EllipticState::process (double x) noexcept
 {
     cutoff.step (smoothingCoefficient);
-    rippleDb.step (smoothingCoefficient);
-
-    if (std::abs (rippleDb.current - designedRippleDb) > redesignThresholdDb)
+    // A glide redesigns once per threshold step of the smoothed value, not every sample.
+    if (std::abs (rippleDb.step (smoothingCoefficient) - designedRippleDb) > redesignThresholdDb)
         design();
 
-    return processDesignedSections (*this, x * inputGain);
+    return processSections (x * inputGain);
 }
 
 void EllipticState::design() noexcept
@@ -27,22 +19,13 @@ void EllipticState::design() noexcept
     designedRippleDb = rippleDb.current;
     const double ripple = rippleDb.current > minimumRippleDb ? rippleDb.current : minimumRippleDb;
 
-    adoptDesign (*this, designEllipticSections (ripple));
+    adopt (designEllipticSections (ripple));
     // Even order: the gain at 0 Hz sits at the bottom of the ripple band.
     inputGain = std::pow (10.0, -ripple / 20.0);
 }
 
-void EllipticState::reset() noexcept
-{
-    sectionStates.fill (0.0);
-}
-
 void EllipticState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    rippleDb.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, rippleDb);
     design();
 }

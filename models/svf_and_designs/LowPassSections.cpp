@@ -1,6 +1,10 @@
 #include "svf_and_designs/LowPassSections.h"
 
+#include "framework/Decibels.h"
 #include "framework/MathConstants.h"
+#include "framework/NonFinite.h"
+#include "framework/Prewarp.h"
+#include "framework/SvfSection.h"
 #include "svf_and_designs/EllipticFunctions.h"
 
 #include <cmath>
@@ -13,8 +17,8 @@ constexpr double stopBandDb = 60.0;
 
 LowPassSectionDesign designEllipticSections (double rippleDb) noexcept
 {
-    const double epsilonPass = std::sqrt (std::pow (10.0, rippleDb / 10.0) - 1.0);
-    const double epsilonStop = std::sqrt (std::pow (10.0, stopBandDb / 10.0) - 1.0);
+    const double epsilonPass = rippleFactorFromDecibels (rippleDb);
+    const double epsilonStop = rippleFactorFromDecibels (stopBandDb);
 
     // Discrimination modulus k1, and from it the selectivity modulus k through the degree
     // equation K'/K = K1'/(6 K1), solved with the nome and theta series.
@@ -70,7 +74,7 @@ LowPassSectionDesign designEllipticSections (double rippleDb) noexcept
 
 LowPassSectionDesign designInverseChebyshevSections (double attenuationDb) noexcept
 {
-    const double beta = std::sqrt (std::pow (10.0, attenuationDb / 10.0) - 1.0);
+    const double beta = rippleFactorFromDecibels (attenuationDb);
     const double a = std::asinh (beta) / order;
     // Moves the -3 dB point from below the stop-band edge to the cutoff.
     const double e = 1.0 / std::cosh (std::acosh (beta) / order);
@@ -93,23 +97,27 @@ LowPassSectionDesign designInverseChebyshevSections (double attenuationDb) noexc
     return design;
 }
 
-double processLowPassSections (double input, double g0, const std::array<double, 3>& frequencyScale,
-                               const std::array<double, 3>& damping, const std::array<double, 3>& zeroCoefficient,
-                               std::array<double, 6>& states) noexcept
+void DesignedLowPass::adopt (const LowPassSectionDesign& design) noexcept
 {
+    frequencyScale = design.frequencyScale;
+    damping = design.damping;
+    zeroCoefficient = design.zeroCoefficient;
+}
+
+double DesignedLowPass::processSections (double input) noexcept
+{
+    const double g0 = prewarpedGain (cutoff.current, processingRate, designedLowPassCutoffCeiling);
     double v = input;
     for (size_t i = 0; i < 3; ++i)
     {
-        double& s1 = states[2 * i];
-        double& s2 = states[2 * i + 1];
-        const double g = g0 * frequencyScale[i];
-        const double twoR = 2.0 * damping[i];
-        const double hp = (v - (twoR + g) * s1 - s2) / (twoR * g + 1.0 + g * g);
-        const double bp = s1 + g * hp;
-        s1 = bp + g * hp;
-        const double lp = s2 + g * bp;
-        s2 = lp + g * bp;
-        v = lp + zeroCoefficient[i] * hp;
+        const auto out =
+            svfSectionStep (v, g0 * frequencyScale[i], damping[i], sectionStates[2 * i], sectionStates[2 * i + 1]);
+        v = out.lowPass + zeroCoefficient[i] * out.highPass;
     }
-    return v;
+    return silencedIfNonFinite (*this, v);
+}
+
+void DesignedLowPass::reset() noexcept
+{
+    sectionStates.fill (0.0);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/RecordRate.h"
+#include "framework/SmoothedControl.h"
+
 #include <array>
 
 // Sixth-order low-passes as three state-variable sections, each output taken as its low-pass
@@ -21,8 +24,36 @@ LowPassSectionDesign designEllipticSections (double rippleDb) noexcept;
 // (dB, above about 3.01); the -3 dB point is the cutoff.
 LowPassSectionDesign designInverseChebyshevSections (double attenuationDb) noexcept;
 
-// One sample through the three sections in order; g0 is the prewarped cutoff tan(pi fc / rate)
-// and states holds (s1, s2) of section 0, 1, 2.
-double processLowPassSections (double input, double g0, const std::array<double, 3>& frequencyScale,
-                               const std::array<double, 3>& damping, const std::array<double, 3>& zeroCoefficient,
-                               std::array<double, 6>& states) noexcept;
+// Highest cutoff of the two designed low-passes, as a share of the processing rate: a little
+// below the prewarp ceiling of the other filters.
+constexpr double designedLowPassCutoffCeiling = 0.45;
+
+// What the elliptic and inverse Chebyshev records share: three designed sections and their
+// memory, run at a smoothed cutoff. Each record adds the control its design follows, its
+// redesign rule and its design, which it hands to adopt.
+struct DesignedLowPass
+{
+    // filter memory: three sections x (s1, s2), section 0 first
+    std::array<double, 6> sectionStates{};
+
+    // designed coefficients
+    std::array<double, 3> frequencyScale{};
+    std::array<double, 3> damping{};
+    std::array<double, 3> zeroCoefficient{};
+
+    double processingRate = initialProcessingRate;
+    double smoothingCoefficient = initialSmoothingCoefficient;
+
+    // controls
+    SmoothedControl cutoff{ 1000.0 }; // Hz, held within 10 Hz .. 0.45 x the rate
+
+    // Takes over a design's coefficients; the section states carry on.
+    void adopt (const LowPassSectionDesign& design) noexcept;
+
+    // One sample through sections 0, 1 and 2 at the cutoff's current value (the caller steps
+    // it). A non-finite output clears the section states and comes out as 0.
+    double processSections (double input) noexcept;
+
+    // Zeroes the six section states; the design, the rate and the cutoff stay.
+    void reset() noexcept;
+};

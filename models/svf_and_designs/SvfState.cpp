@@ -11,7 +11,7 @@ double SvfState::process (double x) noexcept
 {
     const double fc = cutoff.step (smoothingCoefficient);
     const double res = resonance.step (smoothingCoefficient);
-    const double g = prewarpedGain (fc, processingRate, 0.47);
+    const double g = prewarpedGain (fc, processingRate, prewarpCeiling);
     const double h = 1.2 - 1.35 * res;
 
     // The noise keeps a self-oscillating filter from resting on exact silence.
@@ -91,9 +91,5 @@ void SvfState::reset() noexcept
 
 void SvfState::applyProcessingRate (double rate, double coefficient) noexcept
 {
-    processingRate = rate;
-    smoothingCoefficient = coefficient;
-    reset();
-    cutoff.snap();
-    resonance.snap();
+    restartAtRate (*this, rate, coefficient, cutoff, resonance);
 }

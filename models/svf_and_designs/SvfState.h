@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/RecordRate.h"
 #include "framework/SmoothedControl.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ struct SvfState
 
     uint32_t noiseSeed = 0xa5a5a5a5u; // never reset
 
-    double processingRate = 96000.0;
-    double smoothingCoefficient = 0.01;
+    double processingRate = initialProcessingRate;
+    double smoothingCoefficient = initialSmoothingCoefficient;
 
     // controls
     SmoothedControl cutoff{ 1000.0 }; // Hz
