@@ -37,16 +37,17 @@ struct Field
 template <typename Record>
 using Records = ModelStateBank::PerChannel<Record> ModelStateBank::*;
 
-template <typename Record>
-Field control (const char* family, Records<Record> records, const char* name, SmoothedControl Record::*member)
+// Owner is Record or a base of it (the designed low-passes share their cutoff).
+template <typename Record, typename Owner>
+Field control (const char* family, Records<Record> records, const char* name, SmoothedControl Owner::*member)
 {
     return { family, name, false,
              [=] (const ModelStateBank& bank, size_t ch) { return ((bank.*records)[ch].*member).target; },
              [=] (ModelStateBank& bank, size_t ch, double value) { ((bank.*records)[ch].*member).target = value; } };
 }
 
-template <typename Record, typename T>
-Field setting (const char* family, Records<Record> records, const char* name, T Record::*member)
+template <typename Record, typename Owner, typename T>
+Field setting (const char* family, Records<Record> records, const char* name, T Owner::*member)
 {
     return { family, name, std::is_same_v<T, bool>,
              [=] (const ModelStateBank& bank, size_t ch) { return static_cast<double> ((bank.*records)[ch].*member); },
