@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analog/DiodeNetwork.h"
+#include "framework/FilterTypes.h"
 #include "framework/KnownValue.h"
 #include "framework/RecordRate.h"
 #include "framework/SmoothedControl.h"
@@ -58,9 +59,9 @@ struct AnalogLadderState
     SmoothedControl character{ 0.0 }; // 0..1
 
     // discrete settings
-    int32_t model = 3;   // FilterModel 0..6
-    int32_t quality = 1; // SolverQuality 0..2
-    int32_t mode = 0;    // FilterMode 0..6
+    int32_t model = static_cast<int32_t> (FilterModel::transistor); // FilterModel 0..6
+    int32_t quality = 1;                                            // SolverQuality 0..2
+    int32_t mode = 0;                                               // FilterMode 0..6
     bool bassCompensation = true;
     bool adaa = false;
 

@@ -4,6 +4,7 @@
 #include "framework/Noise.h"
 #include "framework/NonFinite.h"
 #include "framework/Prewarp.h"
+#include "framework/SolverSettings.h"
 
 #include <cmath>
 
@@ -37,14 +38,14 @@ double SvfState::process (double x) noexcept
     // one way only, so after the first step Newton closes in on the root from one side.
     int newtonSteps = iterations;
     if (newtonSteps <= 0 && std::abs (b * w + 2.0 * g * c - r) > 0.01 * std::abs (w))
-        newtonSteps = 4;
+        newtonSteps = svfSettings (static_cast<int32_t> (SolverQuality::normal)).maxIterations;
     for (int i = 0; i < newtonSteps; ++i)
     {
         const double f = b * std::asinh (c) + 2.0 * g * c - r;
         const double fPrime = b / std::sqrt (c * c + 1.0) + 2.0 * g;
         const double step = f / fPrime;
         c -= step;
-        if (std::abs (step) < 1.0e-10)
+        if (std::abs (step) < svfNewtonTolerance)
             break;
     }
     if (isNonFinite (c))
