@@ -1,8 +1,10 @@
 // Layout: every rectangle is a design rectangle (840 x 620 units) mapped to pixels by one uniform
 // scale with the design space centred. Knob cells match the look-and-feel's size divisors
 // (hero 240 x 240, compact 144 x 64; the compact column's 168 x 72 cells are 1.125 times larger).
+#include "SizeClass.h"
 #include "ZylEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,13 +49,13 @@ void ZylEditor::layoutSliderGroup (SliderControl& control, juce::Rectangle<int> 
 {
     control.dial.setBounds (cell);
 
-    const auto cellWidth = static_cast<float> (cell.getWidth());
-    const auto cellHeight = static_cast<float> (cell.getHeight());
+    // The scale the look-and-feel gives the knob in this cell.
+    const auto k = velmora_ui::cellScale (velmora_ui::sizeClassOf (control.dial), static_cast<float> (cell.getWidth()),
+                                          static_cast<float> (cell.getHeight()));
 
     if (control.compact)
     {
         // Caption at the top left, above the value box that the look-and-feel puts under it.
-        const auto k = juce::jmax (juce::jmin (cellHeight * 0.015625f, cellWidth / 144.0f), 0.01f);
         control.caption.setFont (velmora_ui::makeFont (9.5f * k, juce::Font::bold, 0.105f));
         control.caption.setBounds (cell.getX() + juce::roundToInt (12.0f * k),
                                    cell.getY() + juce::roundToInt (12.0f * k), juce::roundToInt (76.0f * k),
@@ -62,7 +64,6 @@ void ZylEditor::layoutSliderGroup (SliderControl& control, juce::Rectangle<int> 
     else
     {
         // A full-width strip under the knob.
-        const auto k = juce::jmax (juce::jmin (cellHeight / 240.0f, cellWidth / 240.0f), 0.01f);
         control.caption.setFont (velmora_ui::makeFont (11.0f * k, juce::Font::bold, 0.075f));
         control.caption.setBounds (cell.getX(), cell.getY() + juce::roundToInt (196.0f * k), cell.getWidth(),
                                    juce::roundToInt (18.0f * k));
@@ -112,23 +113,41 @@ void ZylEditor::resized()
     layoutBottomRow();
 }
 
+std::array<ZylEditor::ChoiceControl*, 3> ZylEditor::bottomRowChoices() noexcept
+{
+    return { &modeChoice, &qualityChoice, &oversamplingChoice };
+}
+
+std::array<ZylEditor::ToggleControl*, 3> ZylEditor::bottomRowToggles() noexcept
+{
+    return { &compToggle, &adaaToggle, &bdownToggle };
+}
+
+// Nothing shown in the bottom row: the painted notice takes its place.
+bool ZylEditor::bottomRowIsEmpty() noexcept
+{
+    const auto choices = bottomRowChoices();
+    const auto toggles = bottomRowToggles();
+    return std::none_of (choices.begin(), choices.end(), [] (auto* c) { return c->comboBox.isVisible(); }) &&
+           std::none_of (toggles.begin(), toggles.end(), [] (auto* t) { return t->toggle.isVisible(); });
+}
+
 void ZylEditor::layoutBottomRow()
 {
     std::vector<ChoiceControl*> choices;
 
-    for (auto* choice : { &modeChoice, &qualityChoice, &oversamplingChoice })
+    for (auto* choice : bottomRowChoices())
         if (choice->comboBox.isVisible())
             choices.push_back (choice);
 
     std::vector<juce::ToggleButton*> toggles;
 
-    for (auto* toggle : { &compToggle.toggle, &adaaToggle.toggle, &bdownToggle.toggle })
-        if (toggle->isVisible())
-            toggles.push_back (toggle);
+    for (auto* toggle : bottomRowToggles())
+        if (toggle->toggle.isVisible())
+            toggles.push_back (&toggle->toggle);
 
     const auto count = choices.size() + toggles.size();
 
-    // With nothing in the row, the painted notice takes its place.
     if (count == 0)
         return;
 

@@ -61,9 +61,10 @@ void ZylEditor::paint (juce::Graphics& g)
     drawRingsAroundHeroKnob (g);
 
     setTextStyle (g, palette::textPrimary, 18.0f, juce::Font::bold, 0.105f);
-    g.drawText ("VELMORA ANALOG FILTER", 32, 18, 360, 24, juce::Justification::centredLeft, false);
+    g.drawText (juce::String (JucePlugin_Name).toUpperCase(), 32, 18, 360, 24, juce::Justification::centredLeft, false);
     setTextStyle (g, palette::textSecondary.withAlpha (0.82f), 9.5f, juce::Font::plain, 0.075f);
-    g.drawText ("MODELLED FILTER COLLECTION  /  v0.1.1", 33, 44, 360, 16, juce::Justification::centredLeft, false);
+    g.drawText ("MODELLED FILTER COLLECTION  /  v" JucePlugin_VersionString, 33, 44, 360, 16,
+                juce::Justification::centredLeft, false);
 
     g.setColour (palette::outline.withAlpha (0.82f));
     g.fillRect (juce::Rectangle<float> (32.0f, 80.0f, 776.0f, 1.0f));
@@ -89,11 +90,7 @@ void ZylEditor::paint (juce::Graphics& g)
     setTextStyle (g, palette::textSecondary.withAlpha (0.9f), 10.5f, juce::Font::plain, 0.012f);
     g.drawFittedText (panel.description, 40, 316, 216, 124, juce::Justification::topLeft, 8, 0.96f);
 
-    const auto bottomRowEmpty = !(modeChoice.comboBox.isVisible() || qualityChoice.comboBox.isVisible() ||
-                                  oversamplingChoice.comboBox.isVisible() || compToggle.toggle.isVisible() ||
-                                  adaaToggle.toggle.isVisible() || bdownToggle.toggle.isVisible());
-
-    if (bottomRowEmpty)
+    if (bottomRowIsEmpty())
     {
         setTextStyle (g, palette::textDim.withAlpha (0.78f), 10.0f, juce::Font::bold, 0.12f);
         g.drawText ("NO AUXILIARY CONFIGURATION", 220, 540, 400, 20, juce::Justification::centred, false);

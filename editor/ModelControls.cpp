@@ -1,5 +1,6 @@
 // Which controls each model shows, and the captions that change with it.
 #include "ModelPanels.h"
+#include "ParameterIds.h"
 #include "ZylEditor.h"
 
 void ZylEditor::parameterChanged (const juce::String&, float)
@@ -15,7 +16,12 @@ void ZylEditor::handleAsyncUpdate()
 
 int ZylEditor::selectedModel() const noexcept
 {
-    return static_cast<int> (processorRef.apvts.getRawParameterValue ("model")->load());
+    // The choice's index is a whole number whatever float the parameter holds; no cast of the raw value.
+    if (const auto* choice =
+            dynamic_cast<const juce::AudioParameterChoice*> (processorRef.apvts.getParameter (parameterIds::model)))
+        return choice->getIndex();
+
+    return static_cast<int> (FilterModel::clean);
 }
 
 void ZylEditor::updateModelControls()

@@ -33,11 +33,9 @@ constexpr bool shows (ControlSet set, Control control) noexcept
     return (set & control) != 0;
 }
 
-// Controls of the bottom row; a model with none of them gets the "no auxiliary" notice.
-constexpr ControlSet bottomRow = mode | quality | oversampling | comp | adaa | bdown;
-
 struct ModelPanel
 {
+    FilterModel model;
     ControlSet controls;
     const char* cutoffCaption;
     const char* resonanceCaption;
@@ -50,70 +48,73 @@ constexpr ControlSet analogLadder = cutoff | drive | character | quality | overs
 
 // One row per "model" choice, in choice order (the model name is the catalogue's, upper-cased).
 inline constexpr std::array<ModelPanel, 18> modelPanels{ {
-    { cutoff | mode | oversampling | comp, "CUTOFF", "RESONANCE", "LINEAR 4-POLE LADDER",
+    { FilterModel::clean, cutoff | mode | oversampling | comp, "CUTOFF", "RESONANCE", "LINEAR 4-POLE LADDER",
       "A linear four-pole ladder with a classic 24 dB/oct slope. Smooth resonance and no nonlinear colour keep it "
       "open and transparent." },
-    { analogLadder | mode | comp | adaa, "CUTOFF", "RESONANCE", "NONLINEAR 4-POLE LADDER",
+    { FilterModel::classic, analogLadder | mode | comp | adaa, "CUTOFF", "RESONANCE", "NONLINEAR 4-POLE LADDER",
       "A nonlinear four-pole ladder with stage saturation and familiar low-end motion. Drive adds harmonics while "
       "Character shapes their intensity." },
-    { analogLadder | mode | comp, "CUTOFF", "RESONANCE", "OTA CASCADE",
+    { FilterModel::ota, analogLadder | mode | comp, "CUTOFF", "RESONANCE", "OTA CASCADE",
       "A four-pole OTA cascade with soft, current-driven saturation. It stays rounded under drive and gives "
       "resonance a fluid, elastic edge." },
-    { analogLadder | mode | comp, "CUTOFF", "RESONANCE", "TRANSISTOR LADDER",
+    { FilterModel::transistor, analogLadder | mode | comp, "CUTOFF", "RESONANCE", "TRANSISTOR LADDER",
       "A Moog-style transistor ladder with nonlinear feedback and stage saturation. Drive and Character turn each "
       "resonant sweep dense and warm." },
-    { analogLadder | comp, "CUTOFF", "RESONANCE", "DIODE LADDER",
+    { FilterModel::diode, analogLadder | comp, "CUTOFF", "RESONANCE", "DIODE LADDER",
       "A TB-303-inspired diode ladder with a coupled nonlinear feedback path. Expect acidic resonance, asymmetric "
       "bite and a focused low-pass response." },
-    { analogLadder | mode, "CUTOFF", "RESONANCE", "DUAL-INTEGRATOR CELL",
+    { FilterModel::sallenKey, analogLadder | mode, "CUTOFF", "RESONANCE", "DUAL-INTEGRATOR CELL",
       "A two-pole MS-20-style cell with positive feedback and nonlinear saturation. Faster, sharper and more "
       "aggressive than the four-pole ladders." },
-    { analogLadder | comp, "CUTOFF", "RESONANCE", "48 DB / OCT LADDER",
+    { FilterModel::eightPole, analogLadder | comp, "CUTOFF", "RESONANCE", "48 DB / OCT LADDER",
       "An eight-pole ladder with an exceptionally steep 48 dB/octave low-pass slope. Dense resonance makes narrow "
       "transitions feel dramatic." },
-    { cutoff | rate | depth, "CENTER", "FEEDBACK", "6-STAGE ALLPASS",
+    { FilterModel::phaser, cutoff | rate | depth, "CENTER", "FEEDBACK", "6-STAGE ALLPASS",
       "Six all-pass stages create moving notches without removing the dry fundamental. Rate and Depth animate the "
       "sweep; Feedback increases intensity." },
-    { cutoff, "CUTOFF", "RIPPLE", "8-POLE TYPE I",
+    { FilterModel::chebyshev, cutoff, "CUTOFF", "RIPPLE", "8-POLE TYPE I",
       "An eight-pole Type I design with passband ripple and a very steep transition. Ripple trades smoothness for "
       "sharper spectral separation." },
-    { cutoff | rate | bdown, "CENTER", "FEEDBACK", "ENDLESS PHASE MOTION",
+    { FilterModel::barberpole, cutoff | rate | bdown, "CENTER", "FEEDBACK", "ENDLESS PHASE MOTION",
       "An endlessly rising or falling phaser built from a frequency shifter and phase network. Rate sets motion "
       "while Feedback deepens the continuous sweep." },
-    { cutoff | mode | quality | oversampling, "CUTOFF", "RESONANCE", "ANTISATURATED STATE VARIABLE",
+    { FilterModel::svf, cutoff | mode | quality | oversampling, "CUTOFF", "RESONANCE", "ANTISATURATED STATE VARIABLE",
       "An antisaturated state-variable filter with stable audio-rate modulation. Its precise multimode response "
       "can move into bounded self-oscillation." },
-    { cutoff, "CUTOFF", "RIPPLE", "6-POLE ELLIPTIC",
+    { FilterModel::elliptic, cutoff, "CUTOFF", "RIPPLE", "6-POLE ELLIPTIC",
       "A six-pole elliptic low-pass with transmission zeros and an extreme transition. Ripple exchanges passband "
       "flatness for stronger rejection." },
-    { shift, "CUTOFF", "FEEDBACK", "SINGLE SIDEBAND",
+    { FilterModel::shifter, shift, "CUTOFF", "FEEDBACK", "SINGLE SIDEBAND",
       "A single-sideband frequency shifter that moves every partial by a fixed amount. Feedback builds metallic, "
       "inharmonic spirals in either direction." },
-    { cutoff | mode, "CUTOFF", "RESONANCE", "2ND-KIND BUTTERWORTH",
+    { FilterModel::butterworth, cutoff | mode, "CUTOFF", "RESONANCE", "2ND-KIND BUTTERWORTH",
       "A high-order second-kind Butterworth design with a smooth passband and true resonance. Steep, controlled "
       "and less coloured than ripple-based filters." },
-    { cutoff, "CUTOFF", "RIPPLE", "6-POLE TYPE II",
+    { FilterModel::chebyII, cutoff, "CUTOFF", "RIPPLE", "6-POLE TYPE II",
       "A six-pole inverse Chebyshev filter with a flat passband and rippled stopband. Transmission zeros deliver "
       "strong rejection beyond cutoff." },
-    { cutoff | rate | depth, "NOTCH FREQ", "FEEDBACK", "FRACTIONAL DELAY",
+    { FilterModel::flanger, cutoff | rate | depth, "NOTCH FREQ", "FEEDBACK", "FRACTIONAL DELAY",
       "A fractional-delay comb with a continuously swept series of notches. Rate and Depth shape motion while "
       "Feedback sharpens the metallic peaks." },
-    { cutoff | rate | bdown, "NOTCH FREQ", "FEEDBACK", "ENDLESS DELAY MOTION",
+    { FilterModel::barberFlange, cutoff | rate | bdown, "NOTCH FREQ", "FEEDBACK", "ENDLESS DELAY MOTION",
       "An endless flanger combining fractional delay with barberpole phase motion. Rate controls direction and "
       "speed; Feedback extends the illusion." },
-    { cutoff, "NOTCH FREQ", "FEEDBACK", "STATIC MULTINOTCH",
+    { FilterModel::comb, cutoff, "NOTCH FREQ", "FEEDBACK", "STATIC MULTINOTCH",
       "A static fractional-delay comb producing a harmonic series of peaks and notches. Notch Frequency sets "
       "spacing while Feedback controls sharpness and decay." },
 } };
 
 static_assert (modelPanels.size() == modelCatalogue.size(), "one panel per model choice");
 
-// Rules that every row keeps: one hero knob; character goes with drive; the oversampling box
-// shows exactly where the choice acts.
+// Rules that every row keeps: rows in choice order; one hero knob; character goes with drive; the
+// oversampling box shows exactly where the choice acts.
 constexpr bool rowsAreConsistent() noexcept
 {
     for (std::size_t m = 0; m < modelPanels.size(); ++m)
     {
+        if (static_cast<std::size_t> (modelPanels[m].model) != m)
+            return false;
+
         const auto set = modelPanels[m].controls;
 
         if (shows (set, cutoff) == shows (set, shift))

@@ -88,6 +88,50 @@ std::function<double (const juce::String&)>
         return parser != nullptr ? parser (text) : text.getDoubleValue();
     };
 }
+
+juce::String withBoundedExponents (const juce::String& text)
+{
+    constexpr int maxExponentDigits = 9; // an int holds any nine-digit exponent
+
+    juce::String result;
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        result += juce::String::charToString (c);
+
+        if (c != 'e' && c != 'E')
+            continue;
+
+        if (*p == '+' || *p == '-')
+            result += juce::String::charToString (p.getAndAdvance());
+
+        // Counted as the reader counts them: leading zeros add nothing.
+        juce::String digits;
+        int significant = 0;
+        while (p.isDigit())
+        {
+            const auto digit = p.getAndAdvance();
+            if (significant > 0 || digit != '0')
+                ++significant;
+            digits += juce::String::charToString (digit);
+        }
+
+        result += significant > maxExponentDigits ? juce::String ("999999999") : digits;
+    }
+
+    return result;
+}
+
+std::function<double (const juce::String&)> ignoringNonFinite (std::function<double (const juce::String&)> parser,
+                                                               std::function<double()> currentValue)
+{
+    return [parse = std::move (parser), current = std::move (currentValue)] (const juce::String& text)
+    {
+        const auto bounded = withBoundedExponents (text);
+        const auto value = parse != nullptr ? parse (bounded) : bounded.getDoubleValue();
+        return std::isfinite (value) ? value : current();
+    };
+}
 } // namespace value_text
 
 void ZylEditor::setTextFromValue (juce::Slider& slider, std::function<juce::String (double)> textFromValue)
@@ -96,8 +140,49 @@ void ZylEditor::setTextFromValue (juce::Slider& slider, std::function<juce::Stri
     slider.updateText();
 }
 
-void ZylEditor::acceptKilohertzText (juce::Slider& slider)
+void ZylEditor::readTypedTextSafely (juce::Slider& slider, bool acceptKilohertz)
 {
-    // Wraps the parser that the slider's attachment installed, which would read "1.23 kHz" as 1.23 Hz.
-    slider.valueFromTextFunction = value_text::acceptingKilohertz (std::move (slider.valueFromTextFunction));
+    // Wraps the parameter's parser that the slider's attachment installed. That parser would read
+    // "1.23 kHz" as 1.23 Hz, so the frequency knobs read their kHz texts first. It also reads "nan"
+    // as a number, and the slider takes a typed value whenever it differs from its own, which NaN
+    // always does: the parameter, the host and the saved state would all get it.
+    auto parser = std::move (slider.valueFromTextFunction);
+
+    if (acceptKilohertz)
+        parser = value_text::acceptingKilohertz (std::move (parser));
+
+    slider.valueFromTextFunction =
+        value_text::ignoringNonFinite (std::move (parser), [&slider] { return slider.getValue(); });
+}
+
+void ZylEditor::showDefaultForNonFiniteValues (juce::Slider& slider, const juce::RangedAudioParameter& parameter)
+{
+    // Every value that reaches the slider passes its range's snap. A NaN from the host would stay
+    // there and never equal itself, so the slider would keep announcing it as new and the message
+    // loop would never run dry; the default is what the audio plays for it. The attachment sends
+    // no value that it handed to the slider back to the parameter, so the host keeps its own.
+    // The range is otherwise the one the attachment gave the slider (JUCE 7 has no getter to wrap
+    // it), read from the parameter, which outlives the editor.
+    const auto& range = parameter.getNormalisableRange();
+    const auto defaultValue = static_cast<double> (parameter.convertFrom0to1 (parameter.getDefaultValue()));
+
+    juce::NormalisableRange<double> guarded (
+        static_cast<double> (range.start), static_cast<double> (range.end),
+        [&range] (double, double, double proportion)
+        { return static_cast<double> (range.convertFrom0to1 (static_cast<float> (proportion))); },
+        [&range] (double, double, double value)
+        { return static_cast<double> (range.convertTo0to1 (static_cast<float> (value))); },
+        [&range, defaultValue] (double rangeStart, double rangeEnd, double value)
+        {
+            if (!std::isfinite (value))
+                return defaultValue;
+
+            // Limited first, so that the conversion to float is defined for any double.
+            const auto limited = static_cast<float> (juce::jlimit (rangeStart, rangeEnd, value));
+            return static_cast<double> (range.snapToLegalValue (limited));
+        });
+    guarded.interval = static_cast<double> (range.interval);
+    guarded.skew = static_cast<double> (range.skew);
+    guarded.symmetricSkew = range.symmetricSkew;
+    slider.setNormalisableRange (guarded);
 }

@@ -25,4 +25,15 @@ juce::String mixTextFromValue (double percent);
 // text, read by the parameter's own parser (with its range).
 std::function<double (const juce::String&)>
     acceptingKilohertz (std::function<double (const juce::String&)> parameterParser);
+
+// The text with every exponent's digit run cut to at most nine significant digits (longer runs
+// become 999999999, which reads as the same infinity or zero): JUCE's number reader collects an
+// exponent in an int, which ten digits overflow.
+juce::String withBoundedExponents (const juce::String& text);
+
+// Reads the text with bounded exponents; a text that reads as no finite number ("nan", "nan k")
+// reads as the current value instead, so typing it changes nothing. Finite readings, including
+// those clamped to the range ("inf", "1e999"), pass unchanged.
+std::function<double (const juce::String&)> ignoringNonFinite (std::function<double (const juce::String&)> parser,
+                                                               std::function<double()> currentValue);
 } // namespace value_text

@@ -1,35 +1,38 @@
 #include "ZylEditor.h"
 
+#include "ParameterIds.h"
 #include "ValueText.h"
 
 ZylEditor::ZylEditor (ZylAudioProcessor& p)
     : juce::AudioProcessorEditor (p)
     , processorRef (p)
 {
+    namespace id = parameterIds;
+
     setComponentID ("velmora-analog-filter-editor");
-    setName ("Velmora Analog Filter");
+    setName (JucePlugin_Name);
     setOpaque (true);
 
     // Children stack in the order they are added: model box at the bottom, toggles on top.
-    setupChoice (modelChoice, "model", "ENGINE MODEL");
+    setupChoice (modelChoice, id::model, "ENGINE MODEL");
 
-    setupSlider (cutoffKnob, "cutoff", "CUTOFF");
-    setupSlider (shiftKnob, "shift", "SHIFT");
-    setupSlider (resonanceKnob, "resonance", "RESONANCE");
-    setupSlider (driveKnob, "drive", "DRIVE");
-    setupSlider (characterKnob, "character", "CHARACTER");
-    setupSlider (rateKnob, "rate", "RATE");
-    setupSlider (depthKnob, "depth", "DEPTH");
-    setupSlider (outputKnob, "output", "OUTPUT");
-    setupSlider (mixKnob, "mix", "MIX");
+    setupSlider (cutoffKnob, id::cutoff, "CUTOFF");
+    setupSlider (shiftKnob, id::shift, "SHIFT");
+    setupSlider (resonanceKnob, id::resonance, "RESONANCE");
+    setupSlider (driveKnob, id::drive, "DRIVE");
+    setupSlider (characterKnob, id::character, "CHARACTER");
+    setupSlider (rateKnob, id::rate, "RATE");
+    setupSlider (depthKnob, id::depth, "DEPTH");
+    setupSlider (outputKnob, id::output, "OUTPUT");
+    setupSlider (mixKnob, id::mix, "MIX");
 
-    setupChoice (modeChoice, "mode", "MODE");
-    setupChoice (qualityChoice, "quality", "SOLVER");
-    setupChoice (oversamplingChoice, "oversampling", "OVERSAMPLING");
+    setupChoice (modeChoice, id::mode, "MODE");
+    setupChoice (qualityChoice, id::quality, "SOLVER");
+    setupChoice (oversamplingChoice, id::oversampling, "OVERSAMPLING");
 
-    setupToggle (compToggle, "comp", "Bass Compensation");
-    setupToggle (adaaToggle, "adaa", "ADAA");
-    setupToggle (bdownToggle, "bdown", "Sweep Down");
+    setupToggle (compToggle, id::comp, "Bass Compensation");
+    setupToggle (adaaToggle, id::adaa, "ADAA");
+    setupToggle (bdownToggle, id::bdown, "Sweep Down");
 
     // The look-and-feel reads the size properties when it rebuilds each value box, so they are
     // all set by now.
@@ -46,9 +49,11 @@ ZylEditor::ZylEditor (ZylAudioProcessor& p)
     setTextFromValue (depthKnob.dial, value_text::depthTextFromValue);
     setTextFromValue (mixKnob.dial, value_text::mixTextFromValue);
 
-    // The two frequency knobs show kHz texts; let them be typed back as shown.
-    acceptKilohertzText (cutoffKnob.dial);
-    acceptKilohertzText (shiftKnob.dial);
+    // Whatever is typed, no knob takes a value that is not a number; the two frequency knobs show
+    // kHz texts and read them back as shown.
+    for (auto* knob : { &cutoffKnob, &shiftKnob, &resonanceKnob, &driveKnob, &characterKnob, &rateKnob, &depthKnob,
+                        &outputKnob, &mixKnob })
+        readTypedTextSafely (knob->dial, knob == &cutoffKnob || knob == &shiftKnob);
 
     setResizable (true, true);
     setResizeLimits (672, 496, 1260, 930); // 0.8 and 1.5 times the design size
@@ -58,13 +63,13 @@ ZylEditor::ZylEditor (ZylAudioProcessor& p)
 
     setSize (designWidth, designHeight);
 
-    processorRef.apvts.addParameterListener ("model", this);
+    processorRef.apvts.addParameterListener (id::model, this);
     updateModelControls();
 }
 
 ZylEditor::~ZylEditor()
 {
-    processorRef.apvts.removeParameterListener ("model", this);
+    processorRef.apvts.removeParameterListener (parameterIds::model, this);
     setLookAndFeel (nullptr);
 }
 
@@ -76,7 +81,7 @@ void ZylEditor::ChoiceControl::setVisible (bool shouldBeVisible)
 
 void ZylEditor::setupChoice (ChoiceControl& control, const juce::String& parameterId, const juce::String& captionText)
 {
-    control.comboBox.getProperties().set ("heroChoice", parameterId == "model");
+    control.comboBox.getProperties().set ("heroChoice", parameterId == parameterIds::model);
 
     control.caption.setText (captionText, juce::dontSendNotification);
     control.caption.setJustificationType (juce::Justification::centred);
@@ -98,7 +103,7 @@ void ZylEditor::setupChoice (ChoiceControl& control, const juce::String& paramet
 
 void ZylEditor::setupSlider (SliderControl& control, const juce::String& parameterId, const juce::String& captionText)
 {
-    control.hero = parameterId == "cutoff" || parameterId == "shift";
+    control.hero = parameterId == parameterIds::cutoff || parameterId == parameterIds::shift;
     control.compact = !control.hero;
 
     auto& dial = control.dial;
@@ -124,6 +129,9 @@ void ZylEditor::setupSlider (SliderControl& control, const juce::String& paramet
 
     control.dialAttachment =
         std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.apvts, parameterId, dial);
+
+    if (const auto* parameter = processorRef.apvts.getParameter (parameterId))
+        showDefaultForNonFiniteValues (dial, *parameter);
 }
 
 void ZylEditor::setupToggle (ToggleControl& control, const juce::String& parameterId, const juce::String& buttonText)

@@ -5,6 +5,7 @@
 #include "VelmoraLookAndFeel.h"
 #include "ZylAudioProcessor.h"
 
+#include <array>
 #include <memory>
 
 // The plug-in's window: sixteen controls bound to the parameters, laid out in an 840 x 620 design
@@ -67,12 +68,18 @@ private:
     void setupToggle (ToggleControl& control, const juce::String& parameterId, const juce::String& buttonText);
 
     static void setTextFromValue (juce::Slider& slider, std::function<juce::String (double)> textFromValue);
-    static void acceptKilohertzText (juce::Slider& slider);
+    static void readTypedTextSafely (juce::Slider& slider, bool acceptKilohertz);
+    static void showDefaultForNonFiniteValues (juce::Slider& slider, const juce::RangedAudioParameter& parameter);
 
     DesignMapping designMapping() const noexcept;
     juce::Rectangle<int> scaledBounds (float x, float y, float width, float height) const;
     void layoutSliderGroup (SliderControl& control, juce::Rectangle<int> cell);
     void layoutBottomRow();
+
+    // The bottom row, left to right: the choices, then the toggles.
+    std::array<ChoiceControl*, 3> bottomRowChoices() noexcept;
+    std::array<ToggleControl*, 3> bottomRowToggles() noexcept;
+    bool bottomRowIsEmpty() noexcept;
 
     int selectedModel() const noexcept;
     void updateModelControls();

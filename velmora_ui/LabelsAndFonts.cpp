@@ -59,18 +59,20 @@ juce::Font VelmoraLookAndFeel::getLabelFont (juce::Label& label)
     const auto w = static_cast<float> (slider->getWidth());
     const auto h = static_cast<float> (slider->getHeight());
 
-    switch (sizeClassOf (*slider))
+    const auto sizeClass = sizeClassOf (*slider);
+    const auto k = cellScale (sizeClass, w, h);
+
+    switch (sizeClass)
     {
         case SizeClass::compact:
-            return makeFont (13.0f * juce::jmax (juce::jmin (h * 0.015625f, w / 144.0f), 0.01f), juce::Font::plain,
-                             0.0f);
+            return makeFont (13.0f * k, juce::Font::plain, 0.0f);
         case SizeClass::hero:
-            return makeFont (18.0f * juce::jmax (juce::jmin (h / 240.0f, w / 240.0f), 0.01f), juce::Font::plain, 0.0f);
+            return makeFont (18.0f * k, juce::Font::plain, 0.0f);
         case SizeClass::standard:
             break;
     }
 
-    return makeFont (14.0f * juce::jmax (juce::jmin (h / 126.0f, w / 120.0f), 0.01f), juce::Font::plain, 0.0f);
+    return makeFont (14.0f * k, juce::Font::plain, 0.0f);
 }
 
 juce::Label* VelmoraLookAndFeel::createSliderTextBox (juce::Slider& slider)

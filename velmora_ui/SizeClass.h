@@ -23,6 +23,24 @@ inline SizeClass sizeClassOf (const juce::Component& component)
     return isHero (component) ? SizeClass::hero : SizeClass::standard;
 }
 
+// A knob slider's scale against its size class's design cell (compact 144 x 64, hero 240 x 240,
+// standard 120 x 126): the smaller of the two ratios, at least 0.01. The look-and-feel sizes the
+// knob and value box with it, the editor the caption.
+inline float cellScale (SizeClass sizeClass, float width, float height) noexcept
+{
+    switch (sizeClass)
+    {
+        case SizeClass::compact:
+            return juce::jmax (juce::jmin (height * 0.015625f, width / 144.0f), 0.01f);
+        case SizeClass::hero:
+            return juce::jmax (juce::jmin (height / 240.0f, width / 240.0f), 0.01f);
+        case SizeClass::standard:
+            break;
+    }
+
+    return juce::jmax (juce::jmin (height / 126.0f, width / 120.0f), 0.01f);
+}
+
 // Widget scale factors: below lo gives lo, otherwise at most hi.
 inline float limitScale (float k, float lo, float hi) noexcept
 {

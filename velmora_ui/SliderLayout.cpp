@@ -18,7 +18,7 @@ juce::Slider::SliderLayout VelmoraLookAndFeel::getSliderLayout (juce::Slider& sl
     if (sizeClass == SizeClass::compact)
     {
         // Value at the left under the editor's caption, knob at the right.
-        const auto k = juce::jmax (juce::jmin (hf * 0.015625f, wf / 144.0f), 0.01f);
+        const auto k = cellScale (sizeClass, wf, hf);
         const auto knob = juce::roundToInt (52.0f * k);
         layout.sliderBounds = { w - juce::roundToInt (4.0f * k) - knob, (h - knob) / 2, knob, knob };
         layout.textBoxBounds = { juce::roundToInt (12.0f * k), juce::roundToInt (34.0f * k),
@@ -28,7 +28,7 @@ juce::Slider::SliderLayout VelmoraLookAndFeel::getSliderLayout (juce::Slider& sl
 
     // Knob at the top, value in a full-width strip at the bottom.
     const auto hero = sizeClass == SizeClass::hero;
-    const auto k = juce::jmax (juce::jmin (hf / (hero ? 240.0f : 126.0f), wf / (hero ? 240.0f : 120.0f)), 0.01f);
+    const auto k = cellScale (sizeClass, wf, hf);
     const auto knob = juce::roundToInt ((hero ? 192.0f : 80.0f) * k);
     const auto strip = juce::roundToInt (24.0f * k);
     layout.sliderBounds = { (w - knob) / 2, 0, knob, knob };

@@ -4,56 +4,11 @@
 
 using editortest::Access;
 using editortest::EditorOnProcessor;
+using editortest::expectOneGesture;
+using editortest::RecordedEditor;
 
 namespace
 {
-// What a host sees of parameter edits: gesture begin, value changes, gesture end.
-struct HostRecorder : juce::AudioProcessorListener
-{
-    struct Event
-    {
-        char kind; // 'b' begin, 'v' value, 'e' end
-        int index;
-        float value;
-    };
-    std::vector<Event> events;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        events.push_back ({ 'v', index, value });
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-    {
-        events.push_back ({ 'b', index, 0.0f });
-    }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-    {
-        events.push_back ({ 'e', index, 0.0f });
-    }
-};
-
-struct RecordedEditor : EditorOnProcessor
-{
-    HostRecorder host;
-    RecordedEditor() { processor.addListener (&host); }
-    ~RecordedEditor() { processor.removeListener (&host); }
-
-    int indexOf (const juce::String& id) { return testutil::parameter (processor, id).getParameterIndex(); }
-};
-
-// One complete gesture on one parameter: begin, at least one value, end, and nothing else.
-void expectOneGesture (const HostRecorder& host, int index, const std::string& what)
-{
-    ASSERT_GE (host.events.size(), 3u) << what;
-    EXPECT_EQ (host.events.front().kind, 'b') << what;
-    EXPECT_EQ (host.events.back().kind, 'e') << what;
-    for (const auto& event : host.events)
-        EXPECT_EQ (event.index, index) << what;
-    for (size_t i = 1; i + 1 < host.events.size(); ++i)
-        EXPECT_EQ (host.events[i].kind, 'v') << what << " event " << i;
-}
-
 juce::MouseEvent mouseAt (juce::Component& target, juce::Point<float> position, juce::Point<float> downPosition,
                           bool dragged)
 {
@@ -82,10 +37,12 @@ struct PlainSetting
 
 // Non-default values for all sixteen parameters.
 const PlainSetting changedValues[] = {
-    { "cutoff", 5000.0f }, { "resonance", 0.65f }, { "drive", 18.0f },  { "character", 0.4f },
-    { "mode", 4.0f },      { "model", 7.0f },      { "quality", 2.0f }, { "oversampling", 3.0f },
-    { "comp", 0.0f },      { "adaa", 1.0f },       { "rate", 2.5f },    { "depth", 0.25f },
-    { "bdown", 1.0f },     { "shift", -750.0f },   { "output", -6.0f }, { "mix", 42.5f },
+    { "cutoff", 5000.0f }, { "resonance", 0.65f },   { "drive", 18.0f },
+    { "character", 0.4f }, { "mode", 4.0f },         { "model", static_cast<float> (FilterModel::phaser) },
+    { "quality", 2.0f },   { "oversampling", 3.0f }, { "comp", 0.0f },
+    { "adaa", 1.0f },      { "rate", 2.5f },         { "depth", 0.25f },
+    { "bdown", 1.0f },     { "shift", -750.0f },     { "output", -6.0f },
+    { "mix", 42.5f },
 };
 
 void expectControlsShow (EditorOnProcessor& f, const std::string& when)
@@ -175,8 +132,10 @@ TEST (EditorBindings, ChoiceBoxesAndTogglesSetTheirParametersInOneHostGesture)
 {
     {
         RecordedEditor f;
-        Access::comboBox (*f.editor, "model").setSelectedId (8, juce::sendNotificationSync);
-        EXPECT_EQ (testutil::plain (f.processor, "model"), 7.0f);
+        // Item IDs follow the choice index from 1.
+        Access::comboBox (*f.editor, "model")
+            .setSelectedId (static_cast<int> (FilterModel::phaser) + 1, juce::sendNotificationSync);
+        EXPECT_EQ (testutil::plain (f.processor, "model"), static_cast<float> (FilterModel::phaser));
         expectOneGesture (f.host, f.indexOf ("model"), "model box");
     }
     {

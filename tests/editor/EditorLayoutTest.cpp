@@ -141,14 +141,13 @@ const Size sizes[] = { { 840, 620 }, { 672, 496 }, { 1260, 930 }, { 1000, 620 },
 TEST (EditorLayout, EveryModelAtEverySizeFollowsTheLayoutRules)
 {
     EditorOnProcessor f;
-    const auto& rows = editortest::expectedModelControls();
-    for (int model = 0; model < 18; ++model)
+    for (const auto& row : editortest::expectedModelControls())
     {
-        editortest::selectModel (f, model);
+        editortest::selectModel (f, row.model);
         for (const auto& size : sizes)
         {
             f.editor->setSize (size.width, size.height);
-            expectLayout (*f.editor, rows[static_cast<size_t> (model)], size.width, size.height);
+            expectLayout (*f.editor, row, size.width, size.height);
         }
     }
 }
@@ -185,21 +184,21 @@ TEST (EditorLayout, WorkedPositions)
     EXPECT_EQ (Access::choiceCaption (editor, "model").getX(), 298);
 
     editor.setSize (840, 620);
-    editortest::selectModel (f, 10); // SVF: three choices, no toggle
+    editortest::selectModel (f, FilterModel::svf); // three choices, no toggle
     EXPECT_EQ (Access::comboBox (editor, "mode").getX(), 140);
     EXPECT_EQ (Access::comboBox (editor, "quality").getX(), 332);
     EXPECT_EQ (Access::comboBox (editor, "oversampling").getX(), 524);
-    editortest::selectModel (f, 9); // two compact knobs
+    editortest::selectModel (f, FilterModel::barberpole); // two compact knobs
     EXPECT_EQ (Access::dial (editor, "resonance").getY(), 250);
     EXPECT_EQ (Access::dial (editor, "rate").getY(), 334);
-    editortest::selectModel (f, 0); // one compact knob
+    editortest::selectModel (f, FilterModel::clean); // one compact knob
     EXPECT_EQ (Access::dial (editor, "resonance").getY(), 292);
 }
 
 TEST (EditorLayout, ClassicsFiveControlRowStaysBetweenTheRules)
 {
     EditorOnProcessor f;
-    editortest::selectModel (f, 1);
+    editortest::selectModel (f, FilterModel::classic);
     auto& editor = *f.editor;
     const auto left = Access::comboBox (editor, "mode").getX();
     const auto right = Access::toggle (editor, "adaa").getRight();
@@ -213,10 +212,10 @@ TEST (EditorLayout, ClassicsFiveControlRowStaysBetweenTheRules)
 TEST (EditorLayout, HiddenControlsKeepTheirBoundsAndAnEmptyRowMovesNothing)
 {
     EditorOnProcessor f;
-    editortest::selectModel (f, 1);
+    editortest::selectModel (f, FilterModel::classic);
     const auto modeBounds = Access::comboBox (*f.editor, "mode").getBounds();
     const auto compBounds = Access::toggle (*f.editor, "comp").getBounds();
-    editortest::selectModel (f, 7); // nothing in the bottom row
+    editortest::selectModel (f, FilterModel::phaser); // nothing in the bottom row
     f.editor->setSize (1260, 930);
     EXPECT_EQ (Access::comboBox (*f.editor, "mode").getBounds(), modeBounds);
     EXPECT_EQ (Access::toggle (*f.editor, "comp").getBounds(), compBounds);

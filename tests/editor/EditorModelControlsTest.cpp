@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 using editortest::Access;
 using editortest::EditorOnProcessor;
@@ -16,10 +17,10 @@ bool listed (const std::vector<const char*>& ids, const juce::String& id)
 
 // Every model-dependent control's visibility, both captions, and the rule that a knob's caption
 // shows only with its knob.
-void expectModelShown (ZylEditor& editor, int model, const std::string& how)
+void expectModelShown (ZylEditor& editor, FilterModel model, const std::string& how)
 {
-    const auto& row = editortest::expectedModelControls()[static_cast<size_t> (model)];
-    const auto where = std::string (row.name) + " (" + std::to_string (model) + ") " + how;
+    const auto& row = editortest::expectedFor (model);
+    const auto where = std::string (row.name) + " " + how;
 
     for (const auto* id : editortest::knobIds)
     {
@@ -48,11 +49,12 @@ void expectModelShown (ZylEditor& editor, int model, const std::string& how)
 
 TEST (EditorModelControls, ANewEditorShowsTheCurrentModel)
 {
-    for (const int model : { 3, 12, 7, 1 })
+    for (const auto model :
+         { FilterModel::transistor, FilterModel::shifter, FilterModel::phaser, FilterModel::classic })
     {
         EditorOnProcessor f;
         f.editor.reset();
-        editortest::setChoice (f.processor, "model", model);
+        editortest::setModel (f.processor, model);
         f.editor = std::make_unique<ZylEditor> (f.processor);
         expectModelShown (*f.editor, model, "straight after construction");
     }
@@ -61,10 +63,17 @@ TEST (EditorModelControls, ANewEditorShowsTheCurrentModel)
 TEST (EditorModelControls, EveryModelFromTheMessageThread)
 {
     EditorOnProcessor f;
-    // Visit every model from every other position: up, down and back through 12 (the shift knob).
-    for (const int model : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 12, 0, 12, 5, 16, 9 })
+    // Every model in order, then jumps up, down and back through Shifter (the shift knob).
+    std::vector<FilterModel> visits;
+    for (const auto& row : editortest::expectedModelControls())
+        visits.push_back (row.model);
+    for (const auto model : { FilterModel::shifter, FilterModel::clean, FilterModel::shifter, FilterModel::sallenKey,
+                              FilterModel::barberFlange, FilterModel::barberpole })
+        visits.push_back (model);
+
+    for (const auto model : visits)
     {
-        editortest::setChoice (f.processor, "model", model);
+        editortest::setModel (f.processor, model);
         testutil::pumpMessages();
         expectModelShown (*f.editor, model, "set on the message thread");
     }
@@ -73,18 +82,21 @@ TEST (EditorModelControls, EveryModelFromTheMessageThread)
 TEST (EditorModelControls, TheModelBoxChangesTheControls)
 {
     EditorOnProcessor f;
-    Access::comboBox (*f.editor, "model").setSelectedId (13, juce::sendNotificationSync);
+    // Item IDs follow the choice index from 1.
+    Access::comboBox (*f.editor, "model")
+        .setSelectedId (static_cast<int> (FilterModel::shifter) + 1, juce::sendNotificationSync);
     testutil::pumpMessages();
-    expectModelShown (*f.editor, 12, "chosen in the model box");
+    expectModelShown (*f.editor, FilterModel::shifter, "chosen in the model box");
 }
 
 TEST (EditorModelControls, EveryModelFromAnotherThreadUpdatesOnlyOnTheMessageThread)
 {
     EditorOnProcessor f;
-    int previous = 3;
-    for (int model = 0; model < 18; ++model)
+    auto previous = FilterModel::transistor; // the default
+    for (const auto& row : editortest::expectedModelControls())
     {
-        std::thread automation ([&f, model] { editortest::setChoice (f.processor, "model", model); });
+        const auto model = row.model;
+        std::thread automation ([&f, model] { editortest::setModel (f.processor, model); });
         automation.join();
 
         // Nothing has touched the components yet: they still show the previous model.
@@ -98,20 +110,20 @@ TEST (EditorModelControls, EveryModelFromAnotherThreadUpdatesOnlyOnTheMessageThr
 TEST (EditorModelControls, QuickChangesMergeIntoOneUpdateWithTheLatestModel)
 {
     EditorOnProcessor f;
-    editortest::selectModel (f, 7);
+    editortest::selectModel (f, FilterModel::phaser);
     std::thread automation (
         [&f]
         {
-            editortest::setChoice (f.processor, "model", 8);
-            editortest::setChoice (f.processor, "model", 9);
+            editortest::setModel (f.processor, FilterModel::chebyshev);
+            editortest::setModel (f.processor, FilterModel::barberpole);
         });
     automation.join();
-    expectModelShown (*f.editor, 7, "before the pump");
+    expectModelShown (*f.editor, FilterModel::phaser, "before the pump");
 
-    // A single delivery of the editor's pending update brings model 9 at once.
+    // A single delivery of the editor's pending update brings the last model at once.
     f.editor->handleUpdateNowIfNeeded();
-    expectModelShown (*f.editor, 9, "after one update");
+    expectModelShown (*f.editor, FilterModel::barberpole, "after one update");
     EXPECT_FALSE (f.editor->isUpdatePending());
     testutil::pumpMessages();
-    expectModelShown (*f.editor, 9, "after the pump");
+    expectModelShown (*f.editor, FilterModel::barberpole, "after the pump");
 }

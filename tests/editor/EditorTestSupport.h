@@ -5,11 +5,14 @@
 #include "MessagePump.h"
 #include "ProcessorTestUtils.h"
 #include "ZylEditor.h"
+#include "framework/FilterTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // Reaches the editor's controls by parameter ID.
 class ZylEditorTestAccess
@@ -92,11 +95,68 @@ inline void setChoice (ZylAudioProcessor& processor, const juce::String& id, int
     testutil::setPlain (processor, id, static_cast<float> (index));
 }
 
+// What a host sees of parameter edits: gesture begin, value changes, gesture end.
+struct HostRecorder : juce::AudioProcessorListener
+{
+    struct Event
+    {
+        char kind; // 'b' begin, 'v' value, 'e' end
+        int index;
+        float value;
+    };
+    std::vector<Event> events;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        events.push_back ({ 'v', index, value });
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ({ 'b', index, 0.0f });
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ({ 'e', index, 0.0f });
+    }
+};
+
+struct RecordedEditor : EditorOnProcessor
+{
+    HostRecorder host;
+    RecordedEditor() { processor.addListener (&host); }
+    ~RecordedEditor() { processor.removeListener (&host); }
+
+    int indexOf (const juce::String& id) { return testutil::parameter (processor, id).getParameterIndex(); }
+};
+
+// One complete gesture on one parameter: begin, at least one value, end, and nothing else.
+inline void expectOneGesture (const HostRecorder& host, int index, const std::string& what)
+{
+    ASSERT_GE (host.events.size(), 3u) << what;
+    EXPECT_EQ (host.events.front().kind, 'b') << what;
+    EXPECT_EQ (host.events.back().kind, 'e') << what;
+    for (const auto& event : host.events)
+        EXPECT_EQ (event.index, index) << what;
+    for (size_t i = 1; i + 1 < host.events.size(); ++i)
+        EXPECT_EQ (host.events[i].kind, 'v') << what << " event " << i;
+}
+
+inline void setModel (ZylAudioProcessor& processor, FilterModel model)
+{
+    setChoice (processor, "model", static_cast<int> (model));
+}
+
 // Selects a model and lets the editor's pending update run.
 inline void selectModel (EditorOnProcessor& fixture, int model)
 {
     setChoice (fixture.processor, "model", model);
     testutil::pumpMessages();
+}
+
+inline void selectModel (EditorOnProcessor& fixture, FilterModel model)
+{
+    selectModel (fixture, static_cast<int> (model));
 }
 
 // The text that a dial's value box shows.
