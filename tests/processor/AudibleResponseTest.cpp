@@ -71,7 +71,7 @@ TEST (AudibleResponse, MixBlendsTheDelayedDryWithTheFilteredSignal)
     for (const float mix : { 0.0f, 25.0f, 50.0f, 90.0f, 100.0f })
     {
         ZylAudioProcessor processor;
-        setPlain (processor, "model", 13.0f);
+        setPlain (processor, "model", static_cast<float> (FilterModel::butterworth));
         setPlain (processor, "mix", mix);
         prepare (processor, rate, 512);
         const double expected = 1.0 - mix / 100.0;

@@ -1,12 +1,21 @@
 #include "ProcessorHarness.h"
 
 #include "OversamplingChoice.h"
+#include "framework/FilterTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace testutil;
+
+namespace
+{
+constexpr int model (FilterModel m)
+{
+    return static_cast<int> (m);
+}
+} // namespace
 
 TEST (Oversampling, IndexFollowsModelChoiceAndHostRate)
 {
@@ -19,23 +28,23 @@ TEST (Oversampling, IndexFollowsModelChoiceAndHostRate)
     };
     const Case cases[] = {
         // "Auto": 4x below 88.2 kHz, 2x below 176.4 kHz, then off; both thresholds inclusive.
-        { 3, 0, 44100.0, 2 },
-        { 3, 0, 48000.0, 2 },
-        { 3, 0, 88199.0, 2 },
-        { 3, 0, 88200.0, 1 },
-        { 3, 0, 96000.0, 1 },
-        { 10, 0, 176399.0, 1 },
-        { 10, 0, 176400.0, 0 },
-        { 0, 0, 192000.0, 0 },
-        { 6, 0, 8000.0, 2 },
+        { model (FilterModel::transistor), 0, 44100.0, 2 },
+        { model (FilterModel::transistor), 0, 48000.0, 2 },
+        { model (FilterModel::transistor), 0, 88199.0, 2 },
+        { model (FilterModel::transistor), 0, 88200.0, 1 },
+        { model (FilterModel::transistor), 0, 96000.0, 1 },
+        { model (FilterModel::svf), 0, 176399.0, 1 },
+        { model (FilterModel::svf), 0, 176400.0, 0 },
+        { model (FilterModel::clean), 0, 192000.0, 0 },
+        { model (FilterModel::eightPole), 0, 8000.0, 2 },
         // Forced choices act on the analog models and the SVF at any rate.
-        { 1, 1, 44100.0, 0 },
-        { 1, 2, 44100.0, 1 },
-        { 1, 3, 44100.0, 2 },
-        { 10, 3, 192000.0, 2 },
-        { 5, 2, 384000.0, 1 },
+        { model (FilterModel::classic), 1, 44100.0, 0 },
+        { model (FilterModel::classic), 2, 44100.0, 1 },
+        { model (FilterModel::classic), 3, 44100.0, 2 },
+        { model (FilterModel::svf), 3, 192000.0, 2 },
+        { model (FilterModel::sallenKey), 2, 384000.0, 1 },
         // Unknown choice values count as "Auto"; unknown models as analog.
-        { 2, 9, 48000.0, 2 },
+        { model (FilterModel::ota), 9, 48000.0, 2 },
         { -1, 0, 48000.0, 2 },
         { 25, 3, 48000.0, 2 },
     };
@@ -43,9 +52,9 @@ TEST (Oversampling, IndexFollowsModelChoiceAndHostRate)
         EXPECT_EQ (oversamplingIndexFor (c.model, c.choice, c.rate), c.index)
             << "model " << c.model << " choice " << c.choice << " rate " << c.rate;
 
-    for (int model = 7; model < 18; ++model)
+    for (int model = 0; model < numFilterModels; ++model)
     {
-        if (model == 10)
+        if (model <= static_cast<int> (FilterModel::eightPole) || model == static_cast<int> (FilterModel::svf))
             continue;
         for (int choice = 0; choice < 4; ++choice)
             EXPECT_EQ (oversamplingIndexFor (model, choice, 44100.0), 0) << "model " << model;
@@ -75,7 +84,7 @@ TEST (Oversampling, FactorChangeSetsRatesPhasesAndRingsOfEveryRecord)
     EXPECT_DOUBLE_EQ (models.flangerStates[0].startPhase, 0.0);
 
     // Moving to a model that never oversamples drops to the host rate in the next block.
-    setPlain (processor, "model", 7.0f);
+    setPlain (processor, "model", static_cast<float> (FilterModel::phaser));
     juce::AudioBuffer<float> buffer (2, 64);
     buffer.clear();
     juce::MidiBuffer midi;

@@ -1,6 +1,7 @@
 #include "MessagePump.h"
 #include "ProcessorHarness.h"
 #include "RealtimeProbe.h"
+#include "framework/ModelCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ juce::AudioBuffer<float> noiseBlock (int channels, int samples)
 
 TEST (RealtimeSafety, SteadyProcessingNeitherAllocatesNorLocks)
 {
-    for (int model = 0; model < 18; ++model)
+    for (int model = 0; model < numFilterModels; ++model)
     {
         ZylAudioProcessor processor;
         setPlain (processor, "model", static_cast<float> (model));
@@ -56,7 +57,7 @@ TEST (RealtimeSafety, SwitchingModelsAndOversamplingEveryBlockNeverAllocates)
     juce::MidiBuffer midi;
 
     size_t factorChanges = 0;
-    for (int model = 0; model < 18; ++model)
+    for (int model = 0; model < numFilterModels; ++model)
         for (int choice = 0; choice < 4; ++choice)
         {
             setPlain (processor, "model", static_cast<float> (model));
