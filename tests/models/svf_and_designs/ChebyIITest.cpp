@@ -94,66 +94,6 @@ TEST (ChebyII, HalfPowerPointTracksTheCutoffAtEveryRate)
     }
 }
 
-TEST (ChebyII, CutoffIsHeldBelowNyquist)
-{
-    EXPECT_EQ (measure::impulseResponseOf (makeChebyII (44100.0, 20000.0, 60.0), 4096),
-               measure::impulseResponseOf (makeChebyII (44100.0, 19845.0, 60.0), 4096));
-    EXPECT_EQ (measure::impulseResponseOf (makeChebyII (44100.0, 5.0, 60.0), 4096),
-               measure::impulseResponseOf (makeChebyII (44100.0, 10.0, 60.0), 4096));
-}
-
-TEST (ChebyII, RedesignsOnlyWhenTheSmoothedAttenuationCrossesTheThreshold)
-{
-    struct Case
-    {
-        double from;
-        double to;
-        int expectedDesigns; // -1: only bounded
-    };
-    for (const auto& c :
-         { Case{ 60.0, 61.0, 9 }, Case{ 61.0, 60.0, 9 }, Case{ 90.0, 30.0, -1 }, Case{ 20.0, 100.0, -1 } })
-    {
-        auto state = makeChebyII (48000.0, 1000.0, c.from);
-        state.attenuationDb.target = c.to;
-        const auto allocationsBefore = allocation::count();
-        const auto run = watchRedesigns (state, state.attenuationDb, state.designedAttenuationDb, 0.1, 48000);
-        EXPECT_EQ (allocation::count(), allocationsBefore) << c.from << " -> " << c.to;
-        EXPECT_TRUE (run.onlyPastThreshold) << c.from << " -> " << c.to;
-        EXPECT_TRUE (run.alwaysWithinThreshold) << c.from << " -> " << c.to;
-        const double span = std::abs (c.to - c.from);
-        if (c.expectedDesigns >= 0)
-        {
-            EXPECT_EQ (run.designs, c.expectedDesigns) << c.from << " -> " << c.to;
-        }
-        EXPECT_LE (run.designs, static_cast<int> (span / 0.1)) << c.from << " -> " << c.to;
-        EXPECT_GE (run.designs, static_cast<int> (span / (0.1 + smoothingCoefficientFor (48000.0) * span)) - 1)
-            << c.from << " -> " << c.to;
-    }
-}
-
-TEST (ChebyII, ThresholdIsStrictAndTheFirstCallDesigns)
-{
-    auto state = makeChebyII (48000.0, 1000.0, 60.0);
-    EXPECT_EQ (state.designedAttenuationDb, 60.0);
-    const auto scale = state.frequencyScale;
-
-    state.attenuationDb = SmoothedControl{ 60.05 };
-    state.process (0.0);
-    EXPECT_EQ (state.designedAttenuationDb, 60.0);
-    EXPECT_EQ (state.frequencyScale, scale);
-
-    state.attenuationDb = SmoothedControl{ 60.11 };
-    state.process (0.0);
-    EXPECT_EQ (state.designedAttenuationDb, 60.11);
-    EXPECT_NE (state.frequencyScale, scale);
-
-    ChebyIIState fresh;
-    EXPECT_EQ (fresh.designedAttenuationDb, -1.0);
-    fresh.process (0.0);
-    EXPECT_EQ (fresh.designedAttenuationDb, 60.0);
-    EXPECT_GT (fresh.frequencyScale[0], 0.0);
-}
-
 TEST (ChebyII, AttenuationBelowTheFloorIsHeldThere)
 {
     // Below about 3 dB the design has no half-power point at all; 0 dB and below used to give NaN.

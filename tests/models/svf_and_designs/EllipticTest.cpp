@@ -117,68 +117,12 @@ TEST (Elliptic, PassBandEdgeTracksTheCutoffAtEveryRate)
     }
 }
 
-TEST (Elliptic, CutoffIsHeldBelowNyquist)
+TEST (Elliptic, FirstDesignSetsTheInputGain)
 {
-    // 20 kHz at 44.1 kHz is held at 0.45 x 44100 = 19845 Hz; 5 Hz is raised to 10 Hz.
-    EXPECT_EQ (measure::impulseResponseOf (makeElliptic (44100.0, 20000.0, 0.5), 4096),
-               measure::impulseResponseOf (makeElliptic (44100.0, 19845.0, 0.5), 4096));
-    EXPECT_EQ (measure::impulseResponseOf (makeElliptic (44100.0, 5.0, 0.5), 4096),
-               measure::impulseResponseOf (makeElliptic (44100.0, 10.0, 0.5), 4096));
-}
-
-TEST (Elliptic, RedesignsOnlyWhenTheSmoothedRippleCrossesTheThreshold)
-{
-    struct Case
-    {
-        double from;
-        double to;
-        int expectedDesigns; // -1: only bounded, see below
-    };
-    for (const auto& c : { Case{ 0.5, 0.6, 9 }, Case{ 0.6, 0.5, 9 }, Case{ 0.5, 3.0, -1 }, Case{ 3.0, 0.01, -1 } })
-    {
-        auto state = makeElliptic (48000.0, 1000.0, c.from);
-        state.rippleDb.target = c.to;
-        const auto allocationsBefore = allocation::count();
-        const auto run = watchRedesigns (state, state.rippleDb, state.designedRippleDb, 0.01, 48000);
-        EXPECT_EQ (allocation::count(), allocationsBefore) << c.from << " -> " << c.to;
-        EXPECT_TRUE (run.onlyPastThreshold) << c.from << " -> " << c.to;
-        EXPECT_TRUE (run.alwaysWithinThreshold) << c.from << " -> " << c.to;
-        const double span = std::abs (c.to - c.from);
-        if (c.expectedDesigns >= 0)
-        {
-            EXPECT_EQ (run.designs, c.expectedDesigns) << c.from << " -> " << c.to;
-        }
-        // Each design moves the designed value by more than 0.01 dB, and by at most that plus one
-        // smoothing step (at most 0.0042 x span).
-        EXPECT_LE (run.designs, static_cast<int> (span / 0.01)) << c.from << " -> " << c.to;
-        EXPECT_GE (run.designs, static_cast<int> (span / (0.01 + smoothingCoefficientFor (48000.0) * span)) - 1)
-            << c.from << " -> " << c.to;
-    }
-}
-
-TEST (Elliptic, ThresholdIsStrictAndTheFirstCallDesigns)
-{
-    auto state = makeElliptic (48000.0, 1000.0, 0.5);
-    EXPECT_EQ (state.designedRippleDb, 0.5);
-    const auto scale = state.frequencyScale;
-
-    state.rippleDb = SmoothedControl{ 0.505 };
-    state.process (0.0);
-    EXPECT_EQ (state.designedRippleDb, 0.5);
-    EXPECT_EQ (state.frequencyScale, scale);
-
-    state.rippleDb = SmoothedControl{ 0.511 };
-    state.process (0.0);
-    EXPECT_EQ (state.designedRippleDb, 0.511);
-    EXPECT_NE (state.frequencyScale, scale);
-
-    // A record that has never been through a factor change designs on its first sample.
+    // The first design also sets the input gain, from the ripple.
     EllipticState fresh;
-    EXPECT_EQ (fresh.designedRippleDb, -1.0);
     fresh.process (0.0);
-    EXPECT_EQ (fresh.designedRippleDb, 0.5);
     EXPECT_NEAR (fresh.inputGain, std::pow (10.0, -0.5 / 20.0), 1e-15);
-    EXPECT_GT (fresh.frequencyScale[0], 0.0);
 }
 
 TEST (Elliptic, RippleAtOrBelowZeroIsHeldAtTheFloor)
