@@ -22,9 +22,11 @@ build="$root/build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WARNINGS_AS_ERRORS=ON -DVELMORA_BENCHMARKS=ON
 cmake --build "$build" -j"$jobs"
 
-# One virtual display for every test that opens a window or hosts the plug-in.
+# One virtual display for every test that opens a window or hosts the plug-in. Without -noreset
+# the server resets whenever its last client leaves and drops connections that arrive meanwhile:
+# a test starting at that moment dies of SIGPIPE while it connects.
 display=":$(( 90 + RANDOM % 100 ))"
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY="$display"
