@@ -33,9 +33,11 @@ wait $release_pid || { cat "$build/build.log"; failed=1; }
 wait $asan_pid || { cat "$asan/build.log"; failed=1; }
 [ $failed -eq 0 ] || { echo "Build failed"; exit 1; }
 
-# One virtual display for every test that opens a window or hosts the plug-in.
+# One virtual display for every test that opens a window or hosts the plug-in. Without -noreset
+# the server resets whenever its last client leaves and drops connections that arrive meanwhile:
+# a test starting at that moment dies of SIGPIPE while it connects.
 display=":$(( 90 + RANDOM % 100 ))"
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY="$display"

@@ -86,16 +86,32 @@ end
 if failures > 0 then fail(failures .. " checks of the plug-in as Ardour sees it failed") end
 say("plug-in: \"" .. plugin:name() .. "\" by \"" .. plugin:maker() .. "\", \"" .. info.category .. "\", " .. count .. " parameters as expected")
 
+-- Polls ready() every 20 ms, at most tries times; true as soon as it holds.
+local function wait_until(tries, ready)
+    for _ = 1, tries do
+        if ready() then return true end
+        ARDOUR.LuaAPI.usleep(20000)
+    end
+    return ready()
+end
+
+local set_at = AudioEngine:processed_samples()
 for i, value in ipairs(case.values) do
     if not ARDOUR.LuaAPI.set_processor_param(processor, i - 1, value) then fail("cannot set parameter " .. (i - 1)) end
 end
--- The plug-in reports a new latency asynchronously; Ardour then re-plans its compensation.
--- Waiting also lets the plug-in's parameter smoothing settle in Ardour's idle process cycles.
-local deadline = ARDOUR.LuaAPI.monotonic_time() + 5000000
-repeat
-    ARDOUR.LuaAPI.usleep(50000)
-until processor:signal_latency() == case.latency or ARDOUR.LuaAPI.monotonic_time() > deadline
-ARDOUR.LuaAPI.usleep(200000)
+-- The new values reach the plug-in in Ardour's idle process cycles, where its mix proportion then
+-- glides for 50 ms (its controls for 5 ms): wait until the engine has run it over twice that. The
+-- plug-in reports a new latency asynchronously, and Ardour then re-plans the track's compensation:
+-- wait until both agree with the case. Exporting while Ardour still re-plans can crash it.
+local settle = math.floor(0.1 * Session:nominal_sample_rate())
+local function settled()
+    return AudioEngine:processed_samples() - set_at >= settle and processor:signal_latency() == case.latency
+        and track:signal_latency() == case.latency
+end
+if not wait_until(500, settled) then
+    say("FAILED: not settled after 10 s: " .. (AudioEngine:processed_samples() - set_at) .. " samples processed since the parameters were set")
+    failures = failures + 1
+end
 local latency = processor:signal_latency()
 check(latency == case.latency, "the plug-in reports " .. latency .. " samples of latency, expected " .. case.latency)
 check(track:signal_latency() == latency, "Ardour plans " .. track:signal_latency() .. " samples for the track, the plug-in reports " .. latency)
@@ -111,10 +127,20 @@ export:set_folder(plan.render_dir)
 export:set_name(case.name)
 export:set_range(0, plan.frames)
 if not export:run_export() then fail("the export failed") end
+
+-- The render is complete when its RIFF header accounts for the whole file and the file holds
+-- every frame: two channels of 32-bit floats.
 local path = plan.render_dir .. "/" .. case.name .. ".wav"
-local rendered = io.open(path, "rb")
-if not rendered then fail("no render at " .. path) end
-rendered:close()
+local function render_complete()
+    local file = io.open(path, "rb")
+    if not file then return false end
+    local header = file:read(8) or ""
+    local size = file:seek("end")
+    file:close()
+    if #header < 8 or header:sub(1, 4) ~= "RIFF" then return false end
+    return string.unpack("<I4", header, 5) + 8 == size and size >= plan.frames * 2 * 4
+end
+if not wait_until(250, render_complete) then fail("no complete render at " .. path) end
 say("rendered " .. case.name .. " with " .. latency .. " samples of plug-in latency")
 say("RENDER-COMPLETE")
 os.exit(0)

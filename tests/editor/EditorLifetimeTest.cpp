@@ -1,10 +1,18 @@
 #include "EditorTestSupport.h"
+#include "framework/FilterTypes.h"
 
 #include <atomic>
 #include <thread>
 
 namespace
 {
+constexpr int modelCount = static_cast<int> (FilterModel::comb) + 1;
+
+void setModel (ZylAudioProcessor& processor, FilterModel model)
+{
+    editortest::setChoice (processor, "model", static_cast<int> (model));
+}
+
 // Moves parameters from another thread, as host automation does on the audio thread.
 struct Automation
 {
@@ -25,7 +33,7 @@ struct Automation
         juce::Random random (5);
         while (!stop)
         {
-            editortest::setChoice (processor, "model", random.nextInt (18));
+            editortest::setChoice (processor, "model", random.nextInt (modelCount));
             testutil::setPlain (processor, "cutoff", 20.0f + 19980.0f * random.nextFloat());
             testutil::setPlain (processor, "resonance", random.nextFloat());
             editortest::setChoice (processor, "mode", random.nextInt (7));
@@ -70,11 +78,12 @@ TEST (EditorLifetime, OpenAndCloseManyTimesWhileParametersChange)
     // Once automation stops, a new editor shows the last model, and follows a further change.
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     auto& zyl = dynamic_cast<ZylEditor&> (*editor);
-    const auto model = static_cast<int> (testutil::plain (processor, "model"));
-    EXPECT_EQ (editortest::Access::dial (zyl, "shift").isVisible(), model == 12);
-    editortest::setChoice (processor, "model", model == 12 ? 0 : 12);
+    const auto shifter =
+        static_cast<int> (testutil::plain (processor, "model")) == static_cast<int> (FilterModel::shifter);
+    EXPECT_EQ (editortest::Access::dial (zyl, "shift").isVisible(), shifter);
+    setModel (processor, shifter ? FilterModel::clean : FilterModel::shifter);
     testutil::pumpMessages();
-    EXPECT_EQ (editortest::Access::dial (zyl, "shift").isVisible(), model != 12);
+    EXPECT_EQ (editortest::Access::dial (zyl, "shift").isVisible(), !shifter);
 }
 
 TEST (EditorLifetime, DeletedWithAnUpdatePending)
@@ -84,11 +93,12 @@ TEST (EditorLifetime, DeletedWithAnUpdatePending)
     {
         auto* editor = dynamic_cast<ZylEditor*> (processor.createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
-        editortest::setChoice (processor, "model", i % 18);
+        editortest::setChoice (processor, "model", i % modelCount);
         if (i % 2 == 0)
         {
             // From another thread, as automation would, with the attachments' updates pending too.
-            std::thread automation ([&processor, i] { editortest::setChoice (processor, "model", (i + 5) % 18); });
+            std::thread automation ([&processor, i]
+                                    { editortest::setChoice (processor, "model", (i + 5) % modelCount); });
             automation.join();
         }
         EXPECT_TRUE (editor->isUpdatePending()) << i;
@@ -96,9 +106,21 @@ TEST (EditorLifetime, DeletedWithAnUpdatePending)
         testutil::pumpMessages(); // the dropped update must not reach the deleted editor
     }
 
-    // Model changes with no editor open reach no listener.
-    for (int model = 0; model < 18; ++model)
+    // Model changes with no editor open: a listener left behind by a deleted editor would be called
+    // here (a use after free that the sanitizer build reports). The next editor shows the last
+    // model at once, before any update of its own has run, and follows the next change.
+    for (int model = 0; model < modelCount; ++model)
         editortest::setChoice (processor, "model", model);
     testutil::pumpMessages();
-    EXPECT_EQ (processor.getActiveEditor(), nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> opened (processor.createEditorIfNeeded());
+    auto& editor = dynamic_cast<ZylEditor&> (*opened);
+    EXPECT_FALSE (editor.isUpdatePending());
+    EXPECT_EQ (shownHeroCount (editor), 1);
+    EXPECT_TRUE (editortest::Access::dial (editor, "cutoff").isVisible()) << "Comb's notch frequency";
+    EXPECT_FALSE (editortest::Access::dial (editor, "rate").isVisible()) << "Comb has no rate";
+    setModel (processor, FilterModel::shifter);
+    testutil::pumpMessages();
+    EXPECT_TRUE (editortest::Access::dial (editor, "shift").isVisible());
+    EXPECT_FALSE (editortest::Access::dial (editor, "cutoff").isVisible());
 }

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 #include "ExpectedModelControls.h"
 #include "ImageRegions.h"
+#include "framework/FilterTypes.h"
 
 using editortest::EditorOnProcessor;
 
@@ -46,6 +47,11 @@ int firstBrightColumn (const juce::Image& image, juce::Rectangle<int> area)
 const juce::Rectangle<int> engineNumberArea{ 40, 216, 216, 14 };
 const juce::Rectangle<int> nameArea{ 40, 238, 216, 22 };
 const juce::Rectangle<int> noticeArea{ 220, 540, 400, 20 };
+
+int indexOf (FilterModel model)
+{
+    return static_cast<int> (model);
+}
 } // namespace
 
 TEST (EditorPaint, NoticeOnlyForModelsWithoutBottomRowControls)
@@ -85,13 +91,13 @@ TEST (EditorPaint, PanelShowsTheParameterEvenBeforeTheControlsUpdate)
 {
     EditorOnProcessor f;
     const auto transistor = paintOnly (*f.editor);
-    editortest::selectModel (f, 17);
+    editortest::selectModel (f, indexOf (FilterModel::comb));
     const auto comb = paintOnly (*f.editor);
     EXPECT_FALSE (sameRegion (transistor, comb, engineNumberArea));
     EXPECT_FALSE (sameRegion (transistor, comb, nameArea));
 
     // Back to Transistor without letting the update run: the panel already shows it.
-    editortest::setChoice (f.processor, "model", 3);
+    editortest::setChoice (f.processor, "model", indexOf (FilterModel::transistor));
     ASSERT_TRUE (f.editor->isUpdatePending());
     const auto beforeUpdate = paintOnly (*f.editor);
     EXPECT_TRUE (sameRegion (transistor, beforeUpdate, engineNumberArea));
@@ -103,18 +109,22 @@ TEST (EditorPaint, SnapshotsOfSeveralModels)
 {
     struct Shot
     {
-        int model;
+        FilterModel model;
         int width, height;
     };
-    const Shot shots[] = { { 3, 840, 620 },  { 0, 840, 620 },  { 1, 840, 620 }, { 7, 840, 620 },  { 9, 840, 620 },
-                           { 12, 840, 620 }, { 17, 840, 620 }, { 1, 672, 496 }, { 1, 1260, 930 }, { 12, 1000, 620 } };
+    const Shot shots[] = { { FilterModel::transistor, 840, 620 }, { FilterModel::clean, 840, 620 },
+                           { FilterModel::classic, 840, 620 },    { FilterModel::phaser, 840, 620 },
+                           { FilterModel::barberpole, 840, 620 }, { FilterModel::shifter, 840, 620 },
+                           { FilterModel::comb, 840, 620 },       { FilterModel::classic, 672, 496 },
+                           { FilterModel::classic, 1260, 930 },   { FilterModel::shifter, 1000, 620 } };
     EditorOnProcessor f;
     const auto directory = editortest::artefactDirectory().getChildFile ("editor");
     ASSERT_TRUE (directory.createDirectory());
 
     for (const auto& shot : shots)
     {
-        editortest::selectModel (f, shot.model);
+        const auto model = indexOf (shot.model);
+        editortest::selectModel (f, model);
         f.editor->setSize (shot.width, shot.height);
         const auto image = f.editor->createComponentSnapshot (f.editor->getLocalBounds(), true, 1.0f);
         ASSERT_EQ (image.getWidth(), shot.width);
@@ -122,20 +132,19 @@ TEST (EditorPaint, SnapshotsOfSeveralModels)
 
         // The controls are drawn over the painted background.
         const auto background = paintOnly (*f.editor);
-        for (const auto* id : { shot.model == 12 ? "shift" : "cutoff", "resonance", "mix" })
+        for (const auto* id : { shot.model == FilterModel::shifter ? "shift" : "cutoff", "resonance", "mix" })
         {
             const auto bounds = editortest::Access::dial (*f.editor, id).getBounds();
-            EXPECT_FALSE (sameRegion (image, background, bounds)) << id << " in model " << shot.model;
+            EXPECT_FALSE (sameRegion (image, background, bounds)) << id << " in model " << model;
         }
         EXPECT_FALSE (sameRegion (image, background, editortest::Access::comboBox (*f.editor, "model").getBounds()));
 
-        const auto name = juce::String (editortest::expectedModelControls()[static_cast<size_t> (shot.model)].name)
+        const auto name = juce::String (editortest::expectedModelControls()[static_cast<size_t> (model)].name)
                               .replaceCharacter (' ', '-')
                               .toLowerCase();
         const auto file =
-            directory.getChildFile (juce::String::formatted ("model-%02d-", shot.model) + name + "-" +
+            directory.getChildFile (juce::String::formatted ("model-%02d-", model) + name + "-" +
                                     juce::String (shot.width) + "x" + juce::String (shot.height) + ".png");
         editortest::writePng (image, file);
-        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
     }
 }

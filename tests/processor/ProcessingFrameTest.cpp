@@ -1,5 +1,6 @@
 #include "DelayedCopy.h"
 #include "ProcessorHarness.h"
+#include "framework/FilterTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,42 @@ std::vector<std::vector<float>> stereoSignal (size_t length, double rate)
     return { testSignal (length, rate, 1), testSignal (length, rate, 2) };
 }
 
+// Samples from .. to of every channel.
+std::vector<std::vector<float>> excerpt (const std::vector<std::vector<float>>& signal, size_t from, size_t to)
+{
+    std::vector<std::vector<float>> part;
+    for (const auto& channel : signal)
+        part.emplace_back (channel.begin() + static_cast<std::ptrdiff_t> (from),
+                           channel.begin() + static_cast<std::ptrdiff_t> (to));
+    return part;
+}
+
+void selectModel (ZylAudioProcessor& processor, FilterModel model)
+{
+    setPlain (processor, "model", static_cast<float> (model));
+}
+
+std::string nameOf (FilterModel model)
+{
+    return "model " + std::to_string (static_cast<int> (model));
+}
+
 } // namespace
 
 TEST (ProcessingFrame, MixZeroIsTheInputDelayedByTheReportedLatency)
 {
     for (const int choice : { 0, 1, 2, 3 })
-        for (const int model : { 3, 10, 7 })
+        for (const auto model : { FilterModel::transistor, FilterModel::svf, FilterModel::phaser })
         {
             ZylAudioProcessor processor;
             setPlain (processor, "mix", 0.0f);
             setPlain (processor, "oversampling", static_cast<float> (choice));
-            setPlain (processor, "model", static_cast<float> (model));
+            selectModel (processor, model);
             prepare (processor, 48000.0, 256);
 
             const auto input = stereoSignal (4096, 48000.0);
             const auto output = run (processor, input, { 256, 100, 7 });
-            const auto label = "choice " + std::to_string (choice) + " model " + std::to_string (model);
+            const auto label = "choice " + std::to_string (choice) + " " + nameOf (model);
             expectDelayedCopy (input, output, processor.getLatencySamples(), label.c_str());
         }
 }
@@ -54,12 +75,13 @@ TEST (ProcessingFrame, BypassDelaysByTheSameLatencyAndTogglingKeepsTime)
 
 TEST (ProcessingFrame, LongBlocksAreSlicedLikePreparedSizeBlocks)
 {
-    for (const int model : { 3, 0, 10, 7, 12, 15 })
+    for (const auto model : { FilterModel::transistor, FilterModel::clean, FilterModel::svf, FilterModel::phaser,
+                              FilterModel::shifter, FilterModel::flanger })
     {
         ZylAudioProcessor whole, pieces;
         for (auto* p : { &whole, &pieces })
         {
-            setPlain (*p, "model", static_cast<float> (model));
+            selectModel (*p, model);
             setPlain (*p, "mix", 70.0f);
             prepare (*p, 48000.0, 256);
         }
@@ -68,7 +90,7 @@ TEST (ProcessingFrame, LongBlocksAreSlicedLikePreparedSizeBlocks)
         const auto b = run (pieces, input, { 256, 256, 256, 232 });
         for (size_t ch = 0; ch < 2; ++ch)
             for (size_t i = 0; i < a[ch].size(); ++i)
-                ASSERT_EQ (a[ch][i], b[ch][i]) << "model " << model << " channel " << ch << " sample " << i;
+                ASSERT_EQ (a[ch][i], b[ch][i]) << nameOf (model) << " channel " << ch << " sample " << i;
     }
 }
 
@@ -103,15 +125,84 @@ TEST (ProcessingFrame, ChannelsBeyondTheLayoutAreClearedAndSilenceStaysSilent)
         EXPECT_EQ (buffer.getMagnitude (1, 0, 64), 0.0f);
         EXPECT_EQ (buffer.getSample (0, 63), 0.25f);
     }
+}
+
+// A block without channels ends the call before anything happens; one without samples writes the
+// selected model's targets and follows the oversampling choice, and does nothing else. Either way
+// the blocks after it come out exactly as from a processor that never saw it.
+TEST (ProcessingFrame, BlocksWithoutChannelsOrSamplesChangeOnlyWhatTheyMay)
+{
+    struct Case
     {
-        // No channels at all, and an empty block: nothing breaks.
-        ZylAudioProcessor processor;
-        prepare (processor, 48000.0, 64);
-        juce::AudioBuffer<float> none (0, 64);
-        processor.processBlock (none, midi);
-        juce::AudioBuffer<float> empty (2, 0);
-        processor.processBlock (empty, midi);
-        SUCCEED();
+        const char* name;
+        int channels, samples;
+        bool writesTargetsAndFollowsTheChoice;
+    };
+    const Case cases[] = { { "no channels", 0, 64, false }, { "no samples", 2, 0, true } };
+
+    constexpr double rate = 48000.0;
+    const auto input = stereoSignal (2048, rate);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ZylAudioProcessor odd, reference;
+        for (auto* p : { &odd, &reference })
+        {
+            selectModel (*p, FilterModel::transistor);
+            setPlain (*p, "oversampling", 1.0f); // "Off"
+            prepare (*p, rate, 64);
+            run (*p, excerpt (input, 0, 1024), { 64 });
+
+            // A new cutoff, output gain and factor ("4x") arrive together.
+            setPlain (*p, "cutoff", 300.0f);
+            setPlain (*p, "output", -6.0f);
+            setPlain (*p, "oversampling", 3.0f);
+        }
+        ASSERT_EQ (odd.getCurrentOversamplingIndex(), 0);
+        ASSERT_EQ (odd.getLatencySamples(), 0);
+
+        const auto& ladders = odd.models.analogStates;
+        const double oldTargets[] = { ladders[0].cutoff.target, ladders[1].cutoff.target };
+        const double oldCurrents[] = { ladders[0].cutoff.current, ladders[1].cutoff.current };
+        const auto newCutoff = static_cast<double> (plain (odd, "cutoff"));
+        ASSERT_NE (oldTargets[0], newCutoff);
+
+        juce::AudioBuffer<float> buffer (c.channels, c.samples);
+        juce::MidiBuffer midi;
+        odd.processBlock (buffer, midi);
+        odd.flushLatencyReport();
+
+        if (c.writesTargetsAndFollowsTheChoice)
+        {
+            // The factor changed, so every record was reset with its controls snapped to their
+            // old targets before the new ones were written.
+            EXPECT_EQ (odd.getCurrentOversamplingIndex(), 2);
+            EXPECT_EQ (odd.getLatencySamples(), 5);
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                EXPECT_EQ (ladders[ch].cutoff.target, newCutoff) << "channel " << ch;
+                EXPECT_EQ (ladders[ch].cutoff.current, oldTargets[ch]) << "channel " << ch;
+            }
+        }
+        else
+        {
+            EXPECT_EQ (odd.getCurrentOversamplingIndex(), 0);
+            EXPECT_EQ (odd.getLatencySamples(), 0);
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                EXPECT_EQ (ladders[ch].cutoff.target, oldTargets[ch]) << "channel " << ch;
+                EXPECT_EQ (ladders[ch].cutoff.current, oldCurrents[ch]) << "channel " << ch;
+            }
+        }
+
+        // The output gain and everything else carry on as if the block had never come.
+        const auto rest = excerpt (input, 1024, input[0].size());
+        const auto a = run (odd, rest, { 64 });
+        const auto b = run (reference, rest, { 64 });
+        for (size_t ch = 0; ch < 2; ++ch)
+            for (size_t i = 0; i < a[ch].size(); ++i)
+                ASSERT_EQ (a[ch][i], b[ch][i]) << "channel " << ch << " sample " << i;
     }
 }
 
@@ -221,10 +312,11 @@ TEST (ProcessingFrame, NonFiniteInputNeverPoisonsTheOutput)
 TEST (ProcessingFrame, NonFiniteParameterValuesNeverStickInTheModels)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (int model = 0; model < 18; ++model)
+    for (int index = static_cast<int> (FilterModel::clean); index <= static_cast<int> (FilterModel::comb); ++index)
     {
+        const auto model = static_cast<FilterModel> (index);
         ZylAudioProcessor processor;
-        setPlain (processor, "model", static_cast<float> (model));
+        selectModel (processor, model);
         prepare (processor, 48000.0, 128);
         for (const char* id : { "cutoff", "resonance", "drive", "character", "rate", "depth", "shift", "output", "mix",
                                 "mode", "quality", "oversampling" })
@@ -233,10 +325,10 @@ TEST (ProcessingFrame, NonFiniteParameterValuesNeverStickInTheModels)
         const auto output = run (processor, stereoSignal (4096, 48000.0), { 128 });
         for (const auto& channel : output)
             for (const float sample : channel)
-                ASSERT_TRUE (std::isfinite (sample)) << "model " << model;
+                ASSERT_TRUE (std::isfinite (sample)) << nameOf (model);
         double energy = 0.0;
         for (const float sample : output[0])
             energy += static_cast<double> (sample) * sample;
-        EXPECT_GT (energy, 0.0) << "model " << model << " fell silent";
+        EXPECT_GT (energy, 0.0) << nameOf (model) << " fell silent";
     }
 }

@@ -78,25 +78,25 @@ TEST (ColourTable, WidgetsSeeEveryInstalledColour)
 
     // Popup menus are windows of their own; any widget of the tree resolves their IDs the same way.
     const ColourRow rows[] = {
-        { 1, slider, 0x1001400, Palette::textPrimary.getARGB() },
-        { 2, slider, 0x1001700, clear },
-        { 3, slider, 0x1001500, clear },
-        { 4, slider, 0x1001600, withAlpha (Palette::accent, 0.3f) },
-        { 5, caption, 0x1000281, Palette::textSecondary.getARGB() },
-        { 6, caption, 0x1000280, clear },
-        { 7, caption, 0x1000282, clear },
-        { 8, combo, 0x1000b00, Palette::surface.getARGB() },
-        { 9, combo, 0x1000a00, Palette::textPrimary.getARGB() },
-        { 10, combo, 0x1000c00, Palette::outline.getARGB() },
-        { 11, combo, 0x1000e00, Palette::textSecondary.getARGB() },
-        { 12, combo, 0x1000700, Palette::surface.getARGB() },
-        { 13, combo, 0x1000600, Palette::textPrimary.getARGB() },
-        { 14, combo, 0x1000900, withAlpha (Palette::accent, 0.86f) },
-        { 15, combo, 0x1000800, Palette::backgroundBottom.getARGB() },
-        { 16, toggle, 0x1006501, Palette::textSecondary.getARGB() },
-        { 17, editor, 0x1000206, withAlpha (Palette::accent, 0.62f) },
-        { 18, editor, 0x1000200, Palette::surface.getARGB() },
-        { 19, editor, 0x1000201, Palette::textPrimary.getARGB() },
+        { 1, slider, juce::Slider::textBoxTextColourId, Palette::textPrimary.getARGB() },
+        { 2, slider, juce::Slider::textBoxOutlineColourId, clear },
+        { 3, slider, juce::Slider::textBoxBackgroundColourId, clear },
+        { 4, slider, juce::Slider::textBoxHighlightColourId, withAlpha (Palette::accent, 0.3f) },
+        { 5, caption, juce::Label::textColourId, Palette::textSecondary.getARGB() },
+        { 6, caption, juce::Label::backgroundColourId, clear },
+        { 7, caption, juce::Label::outlineColourId, clear },
+        { 8, combo, juce::ComboBox::backgroundColourId, Palette::surface.getARGB() },
+        { 9, combo, juce::ComboBox::textColourId, Palette::textPrimary.getARGB() },
+        { 10, combo, juce::ComboBox::outlineColourId, Palette::outline.getARGB() },
+        { 11, combo, juce::ComboBox::arrowColourId, Palette::textSecondary.getARGB() },
+        { 12, combo, juce::PopupMenu::backgroundColourId, Palette::surface.getARGB() },
+        { 13, combo, juce::PopupMenu::textColourId, Palette::textPrimary.getARGB() },
+        { 14, combo, juce::PopupMenu::highlightedBackgroundColourId, withAlpha (Palette::accent, 0.86f) },
+        { 15, combo, juce::PopupMenu::highlightedTextColourId, Palette::backgroundBottom.getARGB() },
+        { 16, toggle, juce::ToggleButton::textColourId, Palette::textSecondary.getARGB() },
+        { 17, editor, juce::TextEditor::focusedOutlineColourId, withAlpha (Palette::accent, 0.62f) },
+        { 18, editor, juce::TextEditor::backgroundColourId, Palette::surface.getARGB() },
+        { 19, editor, juce::TextEditor::textColourId, Palette::textPrimary.getARGB() },
     };
 
     for (const auto& r : rows)
@@ -105,14 +105,6 @@ TEST (ColourTable, WidgetsSeeEveryInstalledColour)
             << "row " << r.row << " id 0x" << std::hex << r.colourId;
         EXPECT_EQ (tree.lookAndFeel.findColour (r.colourId).getARGB(), r.argb) << "row " << r.row;
     }
-
-    // The IDs as JUCE names them, so a renumbering in JUCE would show here.
-    EXPECT_EQ (juce::Slider::textBoxTextColourId, 0x1001400);
-    EXPECT_EQ (juce::Label::outlineColourId, 0x1000282);
-    EXPECT_EQ (juce::ComboBox::arrowColourId, 0x1000e00);
-    EXPECT_EQ (juce::PopupMenu::highlightedTextColourId, 0x1000800);
-    EXPECT_EQ (juce::ToggleButton::textColourId, 0x1006501);
-    EXPECT_EQ (juce::TextEditor::focusedOutlineColourId, 0x1000206);
 }
 
 TEST (ColourTable, UnnamedIdsKeepJuceDefaultDarkScheme)

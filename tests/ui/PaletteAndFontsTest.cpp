@@ -35,13 +35,6 @@ TEST (Palette, HoldsTheElevenOpaqueColours)
     }
 }
 
-TEST (Palette, DerivedKnobShadesMatchTheirStatedValues)
-{
-    EXPECT_EQ (Palette::backgroundBottom.brighter (0.08f).getARGB(), 0xff191c1bu);
-    EXPECT_EQ (Palette::surface.darker (0.1f).getARGB(), 0xff141a18u);
-    EXPECT_EQ (Palette::outline.brighter (0.08f).getARGB(), 0xff3f4844u);
-}
-
 TEST (MakeFont, UsesTheDefaultSansSerifWithHeightStyleAndKerning)
 {
     struct Case

@@ -336,6 +336,103 @@ TEST (RotaryKnob, BodyIsLitFromTheTopLeftAndCastsItsShadowDownwards)
     EXPECT_TRUE (uitest::colourNear (polarPixel (image, geo.cx, geo.cy, edge, 0.0f), uitest::background(), 1.0f));
 }
 
+// A straight line through colour samples: the colour at gradient position t.
+struct ColourLine
+{
+    uitest::Rgb at0, slope;
+
+    uitest::Rgb at (float t) const { return { at0.r + slope.r * t, at0.g + slope.g * t, at0.b + slope.b * t }; }
+};
+
+// Least-squares line through the body's pixels on its top-left to bottom-right diagonal whose
+// gradient positions lie in [from, to]. The diagonal runs through pixel centres, so each sample
+// sits exactly at its position.
+ColourLine fitDiagonal (const juce::Image& image, float bodyLeft, float bodySide, float from, float to)
+{
+    double n = 0, st = 0, stt = 0;
+    double s[3] = {}, sct[3] = {};
+
+    for (int p = 0; p < image.getWidth(); ++p)
+    {
+        const auto t = (static_cast<float> (p) + 0.5f - bodyLeft) / bodySide;
+        if (t < from || t > to)
+            continue;
+
+        const auto c = uitest::rgbOf (image.getPixelAt (p, p));
+        const float channels[] = { c.r, c.g, c.b };
+        n += 1;
+        st += t;
+        stt += static_cast<double> (t) * t;
+        for (int i = 0; i < 3; ++i)
+        {
+            s[i] += channels[i];
+            sct[i] += static_cast<double> (channels[i]) * t;
+        }
+    }
+
+    float slope[3], at0[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        slope[i] = static_cast<float> ((n * sct[i] - st * s[i]) / (n * stt - st * st));
+        at0[i] = static_cast<float> ((s[i] - slope[i] * st) / n);
+    }
+    return { { at0[0], at0[1], at0[2] }, { slope[0], slope[1], slope[2] } };
+}
+
+::testing::AssertionResult fittedNear (uitest::Rgb fitted, juce::Colour stated, float tolerance)
+{
+    const auto e = uitest::rgbOf (stated);
+    if (std::abs (fitted.r - e.r) <= tolerance && std::abs (fitted.g - e.g) <= tolerance &&
+        std::abs (fitted.b - e.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "fitted (" << fitted.r << ", " << fitted.g << ", " << fitted.b
+                                         << ") stated (" << e.r << ", " << e.g << ", " << e.b << ") +-" << tolerance;
+}
+
+// The body's light and its rim in the shades the drawing derives from the palette: the gradient
+// runs from surfaceRaised at the body's top-left corner through surface darkened to 0xff141a18 at
+// 0.48 to backgroundBottom brightened to 0xff191c1b at the bottom-right corner; the rim is outline
+// brightened to 0xff3f4844, at alpha 0.82.
+TEST (RotaryKnob, BodyLightAndRimUseTheDerivedShades)
+{
+    Knob knob (true, 0.0, 1.0, 0.0); // no value arc; the pointer crosses the sampled diagonal at the centre
+    constexpr int size = 384;        // k = 2: a rim two pixels wide
+    const auto image = knob.render (size);
+    uitest::saveArtefact (image, "knob-hero-384-min");
+    const auto geo = geometryFor (true, size);
+    const auto bodyLeft = geo.cx - 0.5f * geo.bodySide; // also its top
+    ASSERT_EQ (bodyLeft, std::floor (bodyLeft));
+
+    // Stay clear of the centre cap and the inner ring.
+    const auto upper = fitDiagonal (image, bodyLeft, geo.bodySide, 0.18f, 0.46f);
+    const auto lower = fitDiagonal (image, bodyLeft, geo.bodySide, 0.52f, 0.82f);
+    const juce::Colour middleStop{ 0xff141a18 }, endStop{ 0xff191c1b }, rim{ 0xff3f4844 };
+
+    EXPECT_TRUE (fittedNear (upper.at (0.0f), Palette::surfaceRaised, 1.0f)) << "top-left corner";
+    EXPECT_TRUE (fittedNear (upper.at (0.48f), middleStop, 1.0f)) << "0.48, from above";
+    EXPECT_TRUE (fittedNear (lower.at (0.48f), middleStop, 1.0f)) << "0.48, from below";
+    EXPECT_TRUE (fittedNear (lower.at (1.0f), endStop, 1.0f)) << "bottom-right corner";
+
+    // The two stretches meet at the middle stop.
+    const auto knee = (lower.at0.r - upper.at0.r + lower.at0.g - upper.at0.g + lower.at0.b - upper.at0.b) /
+                      (upper.slope.r - lower.slope.r + upper.slope.g - lower.slope.g + upper.slope.b - lower.slope.b);
+    EXPECT_NEAR (knee, 0.48f, 0.006f);
+
+    // The rim's stroke, centred k / 2 inside the body's edge, covers whole pixels at the four
+    // compass points; beneath it lies the body's light at that pixel.
+    const auto rimRadius = 0.5f * geo.bodySide - 0.5f * geo.k;
+    const int cx = static_cast<int> (geo.cx), cy = static_cast<int> (geo.cy), r = static_cast<int> (rimRadius);
+    const juce::Point<int> rimPixels[] = { { cx, cy - r }, { cx - r, cy }, { cx + r - 1, cy }, { cx, cy + r - 1 } };
+    for (const auto& p : rimPixels)
+    {
+        const auto t = (static_cast<float> (p.x + p.y) + 1.0f - 2.0f * bodyLeft) / (2.0f * geo.bodySide);
+        const auto body = t < 0.48f ? upper.at (t) : lower.at (t);
+        EXPECT_TRUE (uitest::colourNear (image.getPixelAt (p.x, p.y), over (body, rim.withAlpha (0.82f)), 1.5f))
+            << "rim at " << p.x << ", " << p.y;
+    }
+}
+
 TEST (RotaryKnob, TooSmallASquareDrawsNothing)
 {
     struct Case
