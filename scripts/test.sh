@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/packages.sh
 source "$root/scripts/packages.sh"
-ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb x11-utils clang-format \
+ensure_packages "${build_packages[@]}" libgtest-dev libbenchmark-dev xvfb clang-format \
     ardour python3
 
 jobs=$(nproc)
@@ -36,14 +36,16 @@ wait $asan_pid || { cat "$asan/build.log"; failed=1; }
 # One virtual display for every test that opens a window or hosts the plug-in. Without -noreset
 # the server resets whenever its last client leaves and drops connections that arrive meanwhile:
 # a test starting at that moment dies of SIGPIPE while it connects.
-display=":$(( 90 + RANDOM % 100 ))"
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-export DISPLAY="$display"
-for _ in $(seq 50); do
-    xdpyinfo -display "$display" >/dev/null 2>&1 && break || sleep 0.1
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break || sleep 0.1
 done
+[ -s "$display_file" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat "$display_file")"
 
 step "Tests"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
