@@ -1,3 +1,4 @@
+#include "EffectiveCutoff.h"
 #include "svf_and_designs/ChebyshevDesign.h"
 #include "svf_and_designs/ChebyshevState.h"
 
@@ -15,11 +16,6 @@
 namespace
 {
 constexpr double pi = 3.141592653589793;
-
-double effectiveCutoff (double cutoffHz, double rate)
-{
-    return cutoffHz > 0.47 * rate ? 0.47 * rate : (cutoffHz < 10.0 ? 10.0 : cutoffHz);
-}
 
 // Independent oracle: the eighth-order Chebyshev type I magnitude
 // |H|^2 = 1 / (1 + eps^2 T8(W)^2), W the analog frequency that the bilinear map prewarped at the

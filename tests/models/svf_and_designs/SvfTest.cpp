@@ -1,3 +1,4 @@
+#include "EffectiveCutoff.h"
 #include "framework/FilterTypes.h"
 #include "framework/Noise.h"
 #include "svf_and_designs/SvfState.h"
@@ -18,11 +19,6 @@ namespace
 {
 constexpr double pi = 3.141592653589793;
 using Complex = std::complex<double>;
-
-double effectiveCutoff (double cutoffHz, double rate)
-{
-    return cutoffHz > 0.47 * rate ? 0.47 * rate : (cutoffHz < 10.0 ? 10.0 : cutoffHz);
-}
 
 double dampingFor (double resonance)
 {
