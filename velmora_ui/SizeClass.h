@@ -28,17 +28,10 @@ inline SizeClass sizeClassOf (const juce::Component& component)
 // knob and value box with it, the editor the caption.
 inline float cellScale (SizeClass sizeClass, float width, float height) noexcept
 {
-    switch (sizeClass)
-    {
-        case SizeClass::compact:
-            return juce::jmax (juce::jmin (height * 0.015625f, width / 144.0f), 0.01f);
-        case SizeClass::hero:
-            return juce::jmax (juce::jmin (height / 240.0f, width / 240.0f), 0.01f);
-        case SizeClass::standard:
-            break;
-    }
-
-    return juce::jmax (juce::jmin (height / 126.0f, width / 120.0f), 0.01f);
+    const auto cell = sizeClass == SizeClass::compact ? juce::Point<float> (144.0f, 64.0f)
+                      : sizeClass == SizeClass::hero  ? juce::Point<float> (240.0f, 240.0f)
+                                                      : juce::Point<float> (120.0f, 126.0f);
+    return juce::jmax (juce::jmin (height / cell.y, width / cell.x), 0.01f);
 }
 
 // Widget scale factors: below lo gives lo, otherwise at most hi.

@@ -16,20 +16,17 @@ namespace
 {
 constexpr int messageLimit = 10000;
 
-// Delivers waiting messages until none is left, up to a limit, and says how many ran. A component
-// that keeps posting to itself (a NaN that never equals its previous value) reaches the limit, or
-// never returns from one delivery: callers hold a watch that turns that into a failure.
+// Delivers waiting messages and says how many ran. A component that keeps posting to itself (a
+// NaN that never equals its previous value) reaches the limit, or never returns from one delivery:
+// callers hold a watch that turns that into a failure.
 int deliverPendingMessages()
 {
-    int delivered = 0;
-    while (delivered < messageLimit && juce::dispatchNextMessageOnSystemQueue (true))
-        ++delivered;
-    return delivered;
+    return testutil::pumpMessages (messageLimit);
 }
 
 int deliverWatched (const std::string& what)
 {
-    const editortest::MessageThreadWatch watch (what);
+    const testutil::MessageThreadWatch watch (what);
     return deliverPendingMessages();
 }
 
@@ -191,7 +188,7 @@ TEST (EditorNonFinite, RandomTypedTextKeepsEveryKnobFiniteAndInRange)
         auto& dial = Access::dial (*f.editor, knob);
         const auto& range = parameter.getNormalisableRange();
         const auto index = f.indexOf (knob);
-        const editortest::MessageThreadWatch watch (describe (knob, "random typing"));
+        const testutil::MessageThreadWatch watch (describe (knob, "random typing"));
 
         for (int attempt = 0; attempt < 10000; ++attempt)
         {

@@ -1,7 +1,7 @@
-#include "../editor/MessageThreadWatch.h"
 #include "EditorScreenCapture.h"
 #include "HostedPlugin.h"
 #include "ImageRegions.h"
+#include "MessageThreadWatch.h"
 
 #include <cmath>
 #include <limits>
@@ -118,7 +118,7 @@ juce::Image captureWhen (const HostWindow& window, Condition&& holds, const std:
     for (int attempt = 0; attempt < tries; ++attempt)
     {
         {
-            const editortest::MessageThreadWatch watch (what);
+            const testutil::MessageThreadWatch watch (what);
             hosted::pumpMessages (20);
         }
         image = window.capture();

@@ -11,11 +11,13 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace testutil
 {
-// Delivers every message waiting on this thread's JUCE queue.
-inline void pumpMessages()
+// Delivers the messages waiting on this thread's JUCE queue, at most limit of them, and returns
+// how many ran.
+inline int pumpMessages (int limit = 1000)
 {
-    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
+    int delivered = 0;
+    while (delivered < limit && juce::dispatchNextMessageOnSystemQueue (true))
+        ++delivered;
+    return delivered;
 }
 } // namespace testutil

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-namespace editortest
+namespace testutil
 {
 // Guards one call on the message thread that must come back: JUCE's Linux message queue delivers
 // messages until none is left, so a component that keeps posting to itself never returns from a
@@ -55,4 +55,4 @@ private:
     bool returned = false;
     std::thread watcher;
 };
-} // namespace editortest
+} // namespace testutil
