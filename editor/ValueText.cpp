@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace value_text
 {
@@ -89,44 +91,80 @@ std::function<double (const juce::String&)>
     };
 }
 
+bool beginsWithNumber (const juce::String& text)
+{
+    // The same steps as JUCE's reader, on its own character functions.
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    auto startsWithWord = [&p] (const char* word)
+    {
+        auto q = p;
+        for (; *word != 0; ++word, ++q)
+            if (juce::CharacterFunctions::toLowerCase (*q) != static_cast<juce::juce_wchar> (*word))
+                return false;
+        return true;
+    };
+    if (startsWithWord ("nan") || startsWithWord ("inf"))
+        return true;
+
+    for (bool pointSeen = false;; ++p)
+    {
+        if (p.isDigit())
+            return true;
+        if (*p != '.' || pointSeen)
+            return false;
+        pointSeen = true;
+    }
+}
+
 juce::String withBoundedExponents (const juce::String& text)
 {
     constexpr int maxExponentDigits = 9; // an int holds any nine-digit exponent
 
-    juce::String result;
-    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    // Byte by byte: the letters, signs and digits that matter are ASCII, which never occurs inside
+    // a longer UTF-8 sequence. One buffer, so a long paste reads in linear time.
+    const std::string_view in (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    std::string out;
+    out.reserve (in.size());
+
+    auto isDigit = [] (char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 0; i < in.size();)
     {
-        const auto c = p.getAndAdvance();
-        result += juce::String::charToString (c);
+        const char c = in[i++];
+        out += c;
 
         if (c != 'e' && c != 'E')
             continue;
 
-        if (*p == '+' || *p == '-')
-            result += juce::String::charToString (p.getAndAdvance());
+        if (i < in.size() && (in[i] == '+' || in[i] == '-'))
+            out += in[i++];
 
         // Counted as the reader counts them: leading zeros add nothing.
-        juce::String digits;
+        const auto digitsStart = i;
         int significant = 0;
-        while (p.isDigit())
-        {
-            const auto digit = p.getAndAdvance();
-            if (significant > 0 || digit != '0')
+        for (; i < in.size() && isDigit (in[i]); ++i)
+            if (significant > 0 || in[i] != '0')
                 ++significant;
-            digits += juce::String::charToString (digit);
-        }
 
-        result += significant > maxExponentDigits ? juce::String ("999999999") : digits;
+        if (significant > maxExponentDigits)
+            out += "999999999";
+        else
+            out.append (in, digitsStart, i - digitsStart);
     }
 
-    return result;
+    return juce::String::fromUTF8 (out.data(), static_cast<int> (out.size()));
 }
 
-std::function<double (const juce::String&)> ignoringNonFinite (std::function<double (const juce::String&)> parser,
-                                                               std::function<double()> currentValue)
+std::function<double (const juce::String&)> ignoringUnreadable (std::function<double (const juce::String&)> parser,
+                                                                std::function<double()> currentValue)
 {
     return [parse = std::move (parser), current = std::move (currentValue)] (const juce::String& text)
     {
+        if (!beginsWithNumber (text))
+            return current();
+
         const auto bounded = withBoundedExponents (text);
         const auto value = parse != nullptr ? parse (bounded) : bounded.getDoubleValue();
         return std::isfinite (value) ? value : current();
@@ -143,16 +181,17 @@ void ZylEditor::setTextFromValue (juce::Slider& slider, std::function<juce::Stri
 void ZylEditor::readTypedTextSafely (juce::Slider& slider, bool acceptKilohertz)
 {
     // Wraps the parameter's parser that the slider's attachment installed. That parser would read
-    // "1.23 kHz" as 1.23 Hz, so the frequency knobs read their kHz texts first. It also reads "nan"
-    // as a number, and the slider takes a typed value whenever it differs from its own, which NaN
-    // always does: the parameter, the host and the saved state would all get it.
+    // "1.23 kHz" as 1.23 Hz, so the frequency knobs read their kHz texts first. It reads a text
+    // without a number ("", "abc") as 0, which would send the knob to 20 Hz or 0 %. It also reads
+    // "nan" as a number, and the slider takes a typed value whenever it differs from its own, which
+    // NaN always does: the parameter, the host and the saved state would all get it.
     auto parser = std::move (slider.valueFromTextFunction);
 
     if (acceptKilohertz)
         parser = value_text::acceptingKilohertz (std::move (parser));
 
     slider.valueFromTextFunction =
-        value_text::ignoringNonFinite (std::move (parser), [&slider] { return slider.getValue(); });
+        value_text::ignoringUnreadable (std::move (parser), [&slider] { return slider.getValue(); });
 }
 
 void ZylEditor::showDefaultForNonFiniteValues (juce::Slider& slider, const juce::RangedAudioParameter& parameter)

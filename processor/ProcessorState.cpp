@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -28,8 +29,9 @@ float playedPlainValue (juce::AudioProcessorValueTreeState& apvts, const juce::R
     return std::isfinite (current) ? current : defaultPlainValue (parameter);
 }
 
-// In the order of a fresh parameter tree (sorted by ID), so a state saved after a restore is
-// byte for byte the one saved before it.
+// In the order of a fresh parameter tree (sorted by ID), so that within one instance a save
+// after restoring a save is byte for byte that save. (A fresh instance may move a skewed value by
+// a float step as JUCE normalises it, which is inaudible.)
 std::vector<juce::RangedAudioParameter*> parametersInSavedOrder (juce::AudioProcessor& processor)
 {
     std::vector<juce::RangedAudioParameter*> parameters;
@@ -52,21 +54,31 @@ float restoredPlainValue (const std::vector<statexml::StoredEntry>& entries, con
                 value = *number;
     return value;
 }
+
+// The tree JUCE keeps and saves: one PARAM per parameter, in saved order.
+juce::ValueTree stateOf (juce::AudioProcessorValueTreeState& apvts, juce::AudioProcessor& processor,
+                         const std::function<float (const juce::RangedAudioParameter&)>& plainValueOf)
+{
+    juce::ValueTree state (apvts.state.getType());
+    for (auto* parameter : parametersInSavedOrder (processor))
+        state.appendChild (juce::ValueTree (paramType, { { idProperty, parameter->paramID },
+                                                         { valueProperty, plainValueOf (*parameter) } }),
+                           nullptr);
+    return state;
+}
+
+juce::ValueTree playedState (juce::AudioProcessorValueTreeState& apvts, juce::AudioProcessor& processor)
+{
+    return stateOf (apvts, processor,
+                    [&apvts] (const juce::RangedAudioParameter& parameter)
+                    { return playedPlainValue (apvts, parameter); });
+}
 } // namespace
 
 void ZylAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // JUCE would format a NaN by converting it to int; the state holds what plays instead.
-    auto state = apvts.copyState();
-    for (auto child : state)
-    {
-        auto* parameter = apvts.getParameter (child.getProperty (idProperty).toString());
-        const double stored = child.getProperty (valueProperty, std::numeric_limits<double>::quiet_NaN());
-        if (parameter != nullptr && !std::isfinite (stored))
-            child.setProperty (valueProperty, playedPlainValue (apvts, *parameter), nullptr);
-    }
-
-    if (const auto xml = state.createXml())
+    // What plays, not JUCE's tree, which can lag behind it (see the end of a restore).
+    if (const auto xml = playedState (apvts, *this).createXml())
         copyXmlToBinary (*xml, destData);
 }
 
@@ -86,14 +98,15 @@ void ZylAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     // whose PARAM has no value to its default, gives a parameter without a PARAM an empty one
     // that the next save writes without a value, and applies children of any tag by their id.
     // Unknown ids (a later version's parameters) are left out.
-    juce::ValueTree state (apvts.state.getType());
-    for (auto* ranged : parametersInSavedOrder (*this))
-    {
-        const auto value =
-            restoredPlainValue (*entries, ranged->paramID.toStdString(), playedPlainValue (apvts, *ranged));
-        state.appendChild (juce::ValueTree (paramType, { { idProperty, ranged->paramID }, { valueProperty, value } }),
-                           nullptr);
-    }
+    apvts.replaceState (stateOf (apvts, *this,
+                                 [this, &entries] (const juce::RangedAudioParameter& parameter) {
+                                     return restoredPlainValue (*entries, parameter.paramID.toStdString(),
+                                                                playedPlainValue (apvts, parameter));
+                                 }));
 
-    apvts.replaceState (state);
+    // JUCE writes a value back into its tree only when the parameter changes, and its trees take
+    // numbers less than 1e-16 apart as equal. A stored number that clamps or snaps to what already
+    // plays ("1e30" at the top of the cutoff), or lies that close to it, would stay in the tree.
+    // Replacing the tree with what plays changes no parameter.
+    apvts.replaceState (playedState (apvts, *this));
 }

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 #include "MessageThreadWatch.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -43,10 +44,15 @@ std::string describe (const char* knob, const juce::String& what)
 
 TEST (EditorNonFinite, TypedTextThatReadsAsNoNumberChangesNothing)
 {
-    // Each reads as NaN through the parameter's own parser; the last four through the kHz reading of
-    // the frequency knobs too.
-    const char* const texts[] = { "nan",  "-nan",  "NAN",   " nan ",  "nan Hz", "nan %",
-                                  "+nan", "NaN k", "nan1k", "-nan k", "nan kHz" };
+    // The parameters' own parser would move the knob on each.
+    const char* const texts[] = {
+        // Read as NaN (the last four through the kHz reading of the frequency knobs too).
+        "nan", "-nan", "NAN", " nan ", "nan Hz", "nan %", "+nan", "NaN k", "nan1k", "-nan k", "nan kHz",
+        // No number, read as 0: a cleared box or a unit alone would send the cutoff to 20 Hz and the
+        // mix to 0 %.
+        "", "abc", "five", "x5", "--1", "Hz", "k", "%", "dB", "kHz", "  ", ".", "-", "+.k", "e5", "+-1", "-.", "x5 kHz",
+        "Hz 5"
+    };
 
     for (const auto* knob : editortest::knobIds)
     {
@@ -54,7 +60,8 @@ TEST (EditorNonFinite, TypedTextThatReadsAsNoNumberChangesNothing)
         auto& parameter = testutil::parameter (f.processor, knob);
         auto& dial = Access::dial (*f.editor, knob);
 
-        // Away from the default, so that the value kept is not the one a reset would give.
+        // Away from the default, from 0 and from both ends, so that neither a reset nor a reading of
+        // 0 gives the value kept.
         parameter.setValueNotifyingHost (0.3f);
         const auto before = testutil::plain (f.processor, knob);
         const auto textBefore = editortest::valueBoxText (dial);
@@ -63,11 +70,13 @@ TEST (EditorNonFinite, TypedTextThatReadsAsNoNumberChangesNothing)
         for (const auto* typed : texts)
         {
             const auto what = describe (knob, juce::String ("typed \"") + typed + "\"");
-            ASSERT_TRUE (std::isnan (parameter.convertFrom0to1 (parameter.getValueForText (typed)))) << what;
+            ASSERT_NE (parameter.convertFrom0to1 (parameter.getValueForText (typed)), before) << what;
 
             f.host.events.clear();
-            editortest::valueBox (dial).setText (typed, juce::sendNotificationSync);
-            EXPECT_LT (deliverWatched (what), messageLimit) << what;
+            {
+                const testutil::MessageThreadWatch watch (what);
+                EXPECT_LT (editortest::typeIntoValueBox (dial, typed, messageLimit), messageLimit) << what;
+            }
 
             const auto after = testutil::plain (f.processor, knob);
             EXPECT_TRUE (std::isfinite (after)) << what;
@@ -221,4 +230,45 @@ TEST (EditorNonFinite, RandomTypedTextKeepsEveryKnobFiniteAndInRange)
             }
         }
     }
+}
+
+TEST (EditorNonFinite, ALongPasteIsReadWithoutStallingTheMessageThread)
+{
+    // A megabyte pasted into a value box is read at once, to what its start says: a run of digits
+    // is a huge number, clamped like "inf"; letters are no number and change nothing.
+    const auto digits = juce::String::repeatedString ("1234567890", 104858); // a little over 1 MiB
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        int expectedEnd; // +1 the range's top, -1 its bottom, 0 unchanged
+    };
+    const Case cases[] = {
+        { "digits", digits, 1 },
+        { "a minus and digits", "-" + digits, -1 },
+        { "an exponent of a million digits", "1e" + digits, 1 },
+        { "letters", juce::String::repeatedString ("x", 1 << 20), 0 },
+    };
+
+    for (const auto* knob : { "cutoff", "mix" })
+        for (const auto& c : cases)
+        {
+            RecordedEditor f;
+            auto& parameter = testutil::parameter (f.processor, knob);
+            parameter.setValueNotifyingHost (0.7f);
+            const auto before = testutil::plain (f.processor, knob);
+            const auto& range = parameter.getNormalisableRange();
+            const auto what = describe (knob, c.name);
+
+            {
+                // A linear read takes milliseconds; reading one character at a time into a
+                // growing string took tens of seconds.
+                const testutil::MessageThreadWatch watch (what, std::chrono::seconds (10));
+                editortest::valueBox (Access::dial (*f.editor, knob)).setText (c.text, juce::sendNotificationSync);
+                deliverPendingMessages();
+            }
+
+            const auto expected = c.expectedEnd > 0 ? range.end : (c.expectedEnd < 0 ? range.start : before);
+            EXPECT_EQ (testutil::plain (f.processor, knob), expected) << what;
+        }
 }

@@ -176,6 +176,21 @@ inline juce::Label& valueBox (juce::Slider& dial)
     throw std::runtime_error ("dial without a value box");
 }
 
+// Types the text into a dial's value box as a user does: opens the box's editor, replaces its
+// text and presses Return, whose handling JUCE posts as a message; runs the messages that follow.
+// Returns how many messages ran.
+inline int typeIntoValueBox (juce::Slider& dial, const juce::String& text, int messageLimit = 1000)
+{
+    auto& box = valueBox (dial);
+    box.showEditor();
+    auto* editor = box.getCurrentTextEditor();
+    if (editor == nullptr)
+        throw std::runtime_error ("the value box opens no editor");
+    editor->setText (text);
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    return testutil::pumpMessages (messageLimit);
+}
+
 inline juce::File artefactDirectory()
 {
     const juce::File directory (VELMORA_TEST_ARTEFACTS);

@@ -92,15 +92,30 @@ TEST (EditorValueTexts, TypedTextIsReadInHzOrKhzOnTheFrequencyKnobsOnly)
     };
     const TypedCase cases[] = {
         { "cutoff", "1.23 kHz", 1230.0 }, // the box's own kHz text
-        { "cutoff", "1.23k", 1230.0 },    { "cutoff", "2 KHZ", 2000.0 },
-        { "cutoff", " 0.5 k ", 500.0 },   { "cutoff", "440 Hz", 440.0 },   // everything else: the parameter's parser
-        { "cutoff", "440", 440.0 },       { "cutoff", "25 kHz", 20000.0 }, // the knob's range still holds
-        { "cutoff", "0.01 kHz", 20.0 },   { "shift", "-1.50 kHz", -1500.0 },
-        { "shift", "+2.00 kHz", 2000.0 }, { "shift", "+16.6667 Hz", 16.6667 },
-        { "shift", "-250 Hz", -250.0 },   { "shift", "-3k", -2000.0 },
+        { "cutoff", "1.23k", 1230.0 },
+        { "cutoff", "2 KHZ", 2000.0 },
+        { "cutoff", " 0.5 k ", 500.0 },
+        { "cutoff", "440 Hz", 440.0 }, // everything else: the parameter's parser
+        { "cutoff", "440", 440.0 },
+        { "cutoff", "25 kHz", 20000.0 }, // the knob's range still holds
+        { "cutoff", "0.01 kHz", 20.0 },
+        { "shift", "-1.50 kHz", -1500.0 },
+        { "shift", "+2.00 kHz", 2000.0 },
+        { "shift", "+16.6667 Hz", 16.6667 },
+        { "shift", "-250 Hz", -250.0 },
+        { "shift", "-3k", -2000.0 },
         { "output", "1.5k", 1.5 }, // not a frequency: "k" means nothing here
-        { "drive", "12 kHz", 12.0 },      { "rate", "2 k", 2.0 },
+        { "drive", "12 kHz", 12.0 },
+        { "rate", "2 k", 2.0 },
         { "mix", "55 %", 55.0 },
+        // A text is read up to where its number ends.
+        { "mix", "5abc", 5.0 },
+        { "output", " -3dB", -3.0 },
+        { "resonance", ".5x", 0.5 },
+        { "drive", "+7 five", 7.0 },
+        { "cutoff", "5abc", 20.0 },
+        { "depth", "0", 0.0 },
+        { "mix", "-0", 0.0 },
     };
     for (const auto& c : cases)
     {

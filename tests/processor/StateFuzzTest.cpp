@@ -1,6 +1,7 @@
 #include "StateTestFixtures.h"
 
 #include "ParameterIds.h"
+#include "StoredNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -206,10 +207,11 @@ GeneratedState generate (Fuzzer& fuzzer, const Parameters& parameters, const Sna
         }
         else if (kind < 6)
         {
-            // Far outside the range: clamped to its nearer end.
+            // Far outside the range, up to the largest float: clamped to its nearer end.
             const auto& range = p.getNormalisableRange();
             const bool high = fuzzer.chance (0.5);
-            value = high ? "1e30" : "-1e30";
+            const bool largest = fuzzer.chance (0.5);
+            value = std::string (high ? "" : "-") + (largest ? "3.40282346e38" : "1e30");
             if (known)
                 lastFinite[index] = high ? range.end : range.start;
         }
@@ -246,6 +248,24 @@ void expectFiniteAndInRange (const Parameters& parameters, const Snapshot& value
         const auto& range = parameters.ranged[i]->getNormalisableRange();
         ASSERT_TRUE (std::isfinite (values[i]) && values[i] >= range.start && values[i] <= range.end)
             << parameterIds::all[i] << " = " << values[i] << " at iteration " << iteration;
+    }
+}
+
+// Every number a save holds is exactly the float its parameter plays.
+void expectSaveHoldsWhatPlays (const juce::MemoryBlock& saved, const Snapshot& playing, int iteration)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (xml, nullptr) << "at iteration " << iteration;
+    ASSERT_EQ (xml->getNumChildElements(), 16) << "at iteration " << iteration;
+    for (size_t i = 0; i < playing.size(); ++i)
+    {
+        const auto* child = xml->getChildByAttribute ("id", parameterIds::all[i]);
+        ASSERT_NE (child, nullptr) << parameterIds::all[i] << " at iteration " << iteration;
+        const auto text = child->getStringAttribute ("value");
+        const auto number = parseStoredNumber (text.toStdString());
+        ASSERT_TRUE (number.has_value() && std::memcmp (&*number, &playing[i], sizeof (float)) == 0)
+            << parameterIds::all[i] << " plays " << playing[i] << " but is saved as " << text << " at iteration "
+            << iteration;
     }
 }
 
@@ -309,12 +329,19 @@ TEST (StateFuzz, MutatedAndGeneratedStatesLeaveFiniteValuesThatSaveAndRestore)
         if (::testing::Test::HasFatalFailure())
             return;
 
-        // A save of whatever was taken restores to the same values elsewhere.
+        // A save of whatever was taken holds what plays, and restores to the same values in a
+        // processor that has long been in use and in a fresh one.
         if (expected.has_value() || !sameBits (before, after))
         {
             ++changedCount;
-            restoreState (copy, saveState (target));
+            const auto saved = saveState (target);
+            expectSaveHoldsWhatPlays (saved, after, iteration);
+            restoreState (copy, saved);
             expectNear (targetParameters, copyParameters.snapshot(), after, iteration);
+
+            ZylAudioProcessor fresh;
+            restoreState (fresh, saved);
+            expectNear (targetParameters, Parameters (fresh).snapshot(), after, iteration);
             if (::testing::Test::HasFatalFailure())
                 return;
         }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <map>
+#include <string>
 
 using namespace testutil;
 using namespace statefixtures;
@@ -371,5 +373,59 @@ TEST (ProcessorState, AHostNaNIsSavedAsTheDefaultAndNeverRestored)
         // the NaN back.
         restoreState (processor, frame (params (entry ("unknown", "1"))));
         expectRestoredEverywhere (processor, expected);
+    }
+}
+
+TEST (ProcessorState, ANumberThatClampsToWhatAlreadyPlaysIsSavedAsWhatPlays)
+{
+    // Each parameter already plays the value the stored number clamps or snaps to, so the restore
+    // changes nothing that plays; the save after it must still hold what plays, not the number.
+    struct Case
+    {
+        const char* id;
+        float playing;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { "cutoff", 20000.0f, "3.40282346e38" },
+        { "cutoff", 20000.0f, "1e30" },
+        { "adaa", 1.0f, "3.40282346e38" },
+        { "quality", 2.0f, "3.40282346e38" },
+        { "mode", 4.0f, "4.4" },
+        { "resonance", 1.0f, "7" },
+        { "output", -24.0f, "-3.40282346e38" },
+        // JUCE's trees take numbers this close to what plays as equal.
+        { "shift", 0.0f, "1e-30" },
+    };
+    auto sameFloat = [] (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.id) + " playing " + std::to_string (c.playing) + ", stored " + c.stored);
+        ZylAudioProcessor processor;
+        setPlain (processor, c.id, c.playing);
+        ASSERT_EQ (plain (processor, c.id), c.playing);
+        const auto savedBefore = saveState (processor); // brings the tree up to date
+
+        restoreState (processor, frame (params (entry (c.id, c.stored))));
+        EXPECT_EQ (plain (processor, c.id), c.playing);
+
+        // The save holds exactly the float that plays...
+        const auto xml = stateXml (processor);
+        ASSERT_NE (xml, nullptr);
+        const auto* child = xml->getChildByAttribute ("id", c.id);
+        ASSERT_NE (child, nullptr);
+        const auto text = child->getStringAttribute ("value");
+        const auto stored = parseStoredNumber (text.toStdString());
+        ASSERT_TRUE (stored.has_value()) << text;
+        EXPECT_TRUE (sameFloat (*stored, c.playing)) << text;
+
+        // ...byte for byte the save made before the restore...
+        EXPECT_EQ (saveState (processor), savedBefore);
+
+        // ...and reopened elsewhere it plays the same.
+        ZylAudioProcessor fresh;
+        restoreState (fresh, saveState (processor));
+        EXPECT_EQ (plain (fresh, c.id), c.playing);
     }
 }

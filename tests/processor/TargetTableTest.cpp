@@ -432,6 +432,16 @@ const std::vector<Row>& rows()
           { outside ("cutoff", 5.0f), outside ("resonance", 2.0f), outside ("rate", 50.0f), outside ("depth", -1.0f) },
           "flangerStates",
           { { "cutoff", 20.0 }, { "feedback", 0.95 }, { "lfoRate", 20.0 }, { "depth", 0.0 } } },
+        { "Flanger at full depth",
+          valueOf (FilterModel::flanger),
+          { { "depth", 1.0f } },
+          "flangerStates",
+          { { "depth", 1.0 } } },
+        { "Barber Flange beyond full depth",
+          valueOf (FilterModel::barberFlange),
+          { outside ("depth", 1.5f) },
+          "flangerStates",
+          { { "depth", 1.0 }, { "barber", 1.0 } } },
         { "Barber Flange",
           valueOf (FilterModel::barberFlange),
           { outside ("cutoff", 30000.0f), { "rate", 2.0f }, { "depth", 0.4f } },
@@ -555,11 +565,31 @@ TEST (TargetTable, EachModelWritesItsFamilysTargetsOnTheActiveChannelsOnly)
 }
 
 // A parameter that holds no number acts as its default, so a broken automation value sounds like
-// a fresh instance rather than silence or a stuck filter. (A fresh instance holds the skewed
-// defaults to within float rounding of their round trip through the normalised range.)
+// a fresh instance rather than silence or a stuck filter, and not like the last value it held. (A
+// fresh instance holds the skewed defaults to within float rounding of their round trip through
+// the normalised range.)
 TEST (TargetTable, ValuesThatAreNotNumbersGiveTheTargetsOfTheDefaults)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Every one away from its default, so that a field keeping what these wrote is seen.
+    const std::vector<Setting> played{
+        { "cutoff", 2500.0f },
+        { "resonance", 0.8f },
+        { "drive", 12.0f },
+        { "character", 0.4f },
+        { "rate", 2.0f },
+        { "depth", 0.4f },
+        { "shift", 150.0f },
+        { "mode", float (valueOf (FilterMode::hp12)) },
+        { "quality", float (valueOf (SolverQuality::ultra)) },
+        { "oversampling", 2.0f }, // "2x"
+        { "comp", 0.0f },
+        { "adaa", 1.0f },
+        { "bdown", 1.0f },
+        { "output", -6.0f },
+        { "mix", 50.0f },
+    };
+
     for (int model = 0; model < numFilterModels; ++model)
     {
         ZylAudioProcessor fresh;
@@ -569,12 +599,20 @@ TEST (TargetTable, ValuesThatAreNotNumbersGiveTheTargetsOfTheDefaults)
             setPlain (*processor, "model", static_cast<float> (model));
             prepare (*processor, hostRate, 64);
         }
-        for (const char* id : { "cutoff", "resonance", "drive", "character", "rate", "depth", "shift", "mode",
-                                "quality", "oversampling", "comp", "adaa", "bdown", "output", "mix" })
-            broken.apvts.getRawParameterValue (id)->store (nan);
-
         const auto signal = testSignal (64, hostRate);
         run (fresh, { signal, signal }, { 64 });
+
+        for (const auto& s : played)
+            apply (broken, s);
+        run (broken, { signal, signal }, { 64 });
+        int fieldsPlayedAway = 0;
+        for (const auto& field : allFields())
+            if (!closeTo (field.read (broken.models, 0), field.read (fresh.models, 0)))
+                ++fieldsPlayedAway;
+        EXPECT_GT (fieldsPlayedAway, 0) << "model " << model << ": the values played first match the defaults";
+
+        for (const auto& s : played)
+            broken.apvts.getRawParameterValue (s.id)->store (nan);
         const auto brokenOut = run (broken, { signal, signal }, { 64 });
 
         for (const auto& field : allFields())

@@ -4,7 +4,10 @@
 
 #include "analog/AnalogLadderState.h"
 #include "framework/MathConstants.h"
+#include "framework/ModelCatalogue.h"
 #include "framework/SmoothedControl.h"
+
+#include "ModelCaseName.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,13 +37,12 @@ const std::vector<double>& toneAt192k()
     return tone;
 }
 
-void analogCore (benchmark::State& state)
+void analogCore (benchmark::State& state, int32_t model, int32_t quality, bool adaa)
 {
-    const auto model = static_cast<int32_t> (state.range (0));
     AnalogLadderState r;
     r.model = model;
-    r.quality = static_cast<int32_t> (state.range (1));
-    r.adaa = state.range (2) != 0;
+    r.quality = quality;
+    r.adaa = adaa;
     r.mode = 0;
     r.bassCompensation = true;
     r.cutoff.target = 1000.0;
@@ -70,18 +72,27 @@ void analogCore (benchmark::State& state)
                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void registerCores (benchmark::internal::Benchmark* b)
+// Named "<model>/quality:<choice>/adaa:<on|off>"; only Classic has an anti-aliased path.
+[[maybe_unused]] const bool coresRegistered = []
 {
-    b->ArgNames ({ "model", "quality", "adaa" });
-    for (int64_t model = 0; model <= 6; ++model)
-        for (int64_t quality = 0; quality <= 2; ++quality)
-        {
-            b->Args ({ model, quality, 0 });
-            if (model == 1)
-                b->Args ({ model, quality, 1 });
-        }
-}
-BENCHMARK (analogCore)->Apply (registerCores);
+    const char* const qualityNames[] = { "Draft", "Normal", "Ultra" };
+    for (int32_t model = 0; model < numFilterModels; ++model)
+    {
+        if (familyForModel (model) != ModelFamily::analog)
+            continue;
+        for (int32_t quality = 0; quality <= 2; ++quality)
+            for (const bool adaa : { false, true })
+            {
+                if (adaa && model != static_cast<int32_t> (FilterModel::classic))
+                    continue;
+                const auto name =
+                    modelCaseName (static_cast<FilterModel> (model),
+                                   std::string ("quality:") + qualityNames[quality] + "/adaa:" + (adaa ? "on" : "off"));
+                benchmark::RegisterBenchmark (name.c_str(), analogCore, model, quality, adaa);
+            }
+    }
+    return true;
+}();
 
 // One call of each transcendental on arguments spread over the range the ladders see, as a
 // dependent chain (latency) and as independent calls (throughput).

@@ -5,6 +5,7 @@
 #include "modulated/ShifterState.h"
 
 #include "BlockBench.h"
+#include "ModelCaseName.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@ static void phaserProcess (benchmark::State& state)
     record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     runBlocks (state, record);
 }
-BENCHMARK (phaserProcess);
+BENCHMARK (phaserProcess)->Name (modelCaseName (FilterModel::phaser, "process"));
 
 static void barberpoleProcess (benchmark::State& state)
 {
@@ -47,7 +48,7 @@ static void barberpoleProcess (benchmark::State& state)
     record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     runBlocks (state, record);
 }
-BENCHMARK (barberpoleProcess);
+BENCHMARK (barberpoleProcess)->Name (modelCaseName (FilterModel::barberpole, "process"));
 
 // The worst case: the cutoff glides all the time, so the network is redesigned on the audio
 // thread whenever the smoothed centre has moved 0.2 %.
@@ -64,7 +65,7 @@ static void barberpoleCutoffGlide (benchmark::State& state)
                    record.cutoff.target = up ? 4000.0 : 250.0;
                });
 }
-BENCHMARK (barberpoleCutoffGlide);
+BENCHMARK (barberpoleCutoffGlide)->Name (modelCaseName (FilterModel::barberpole, "cutoff glide"));
 
 static void shifterProcess (benchmark::State& state)
 {
@@ -74,25 +75,25 @@ static void shifterProcess (benchmark::State& state)
     record.applyProcessingRate (rate, smoothingCoefficientFor (rate));
     runBlocks (state, record);
 }
-BENCHMARK (shifterProcess);
+BENCHMARK (shifterProcess)->Name (modelCaseName (FilterModel::shifter, "process"));
 
 static void flangerProcess (benchmark::State& state)
 {
     auto record = makeFlanger (false, 0.3, 0.5);
     runBlocks (state, record);
 }
-BENCHMARK (flangerProcess);
+BENCHMARK (flangerProcess)->Name (modelCaseName (FilterModel::flanger, "process"));
 
 static void barberFlangeProcess (benchmark::State& state)
 {
     auto record = makeFlanger (true, 0.3, 0.5);
     runBlocks (state, record);
 }
-BENCHMARK (barberFlangeProcess);
+BENCHMARK (barberFlangeProcess)->Name (modelCaseName (FilterModel::barberFlange, "process"));
 
 static void combProcess (benchmark::State& state)
 {
     auto record = makeFlanger (false, 0.0, 0.0);
     runBlocks (state, record);
 }
-BENCHMARK (combProcess);
+BENCHMARK (combProcess)->Name (modelCaseName (FilterModel::comb, "process"));

@@ -6,6 +6,7 @@
 #include "svf_and_designs/LowPassSections.h"
 
 #include "BlockBench.h"
+#include "ModelCaseName.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,13 +46,13 @@ static void ellipticProcess (benchmark::State& state)
 {
     runLowPassAt2kHz<EllipticState> (state);
 }
-BENCHMARK (ellipticProcess);
+BENCHMARK (ellipticProcess)->Name (modelCaseName (FilterModel::elliptic, "process"));
 
 static void chebyIIProcess (benchmark::State& state)
 {
     runLowPassAt2kHz<ChebyIIState> (state);
 }
-BENCHMARK (chebyIIProcess);
+BENCHMARK (chebyIIProcess)->Name (modelCaseName (FilterModel::chebyII, "process"));
 
 // Worst case of a glide: the ripple moves by more than the threshold every sample.
 static void ellipticProcessRedesigningEverySample (benchmark::State& state)
@@ -71,7 +72,8 @@ static void ellipticProcessRedesigningEverySample (benchmark::State& state)
     }
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
-BENCHMARK (ellipticProcessRedesigningEverySample);
+BENCHMARK (ellipticProcessRedesigningEverySample)
+    ->Name (modelCaseName (FilterModel::elliptic, "redesign every sample"));
 
 static void phaseDifferenceNetworkProcess (benchmark::State& state)
 {
@@ -111,13 +113,13 @@ static void ellipticSectionDesign (benchmark::State& state)
 {
     callOverRange (state, 0.01, 3.0, 0.011, designEllipticSections);
 }
-BENCHMARK (ellipticSectionDesign);
+BENCHMARK (ellipticSectionDesign)->Name (modelCaseName (FilterModel::elliptic, "section design"));
 
 static void inverseChebyshevSectionDesign (benchmark::State& state)
 {
     callOverRange (state, 20.0, 100.0, 0.11, designInverseChebyshevSections);
 }
-BENCHMARK (inverseChebyshevSectionDesign);
+BENCHMARK (inverseChebyshevSectionDesign)->Name (modelCaseName (FilterModel::chebyII, "section design"));
 
 static void jacobiSnCall (benchmark::State& state)
 {

@@ -4,6 +4,8 @@
 #include "svf_and_designs/ChebyshevState.h"
 #include "svf_and_designs/SvfState.h"
 
+#include "ModelCaseName.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -64,7 +66,7 @@ static void svfPerSample (benchmark::State& state)
     auto record = makeSvf (192000.0, 2000.0, 0.8, static_cast<int32_t> (state.range (0)));
     runPerSample (state, record);
 }
-BENCHMARK (svfPerSample)->Arg (0)->Arg (4)->Arg (12);
+BENCHMARK (svfPerSample)->Name (modelName (FilterModel::svf))->ArgName ("iterations")->Arg (0)->Arg (4)->Arg (12);
 
 // The SVF self-oscillating at full resonance under the same input.
 static void svfSelfOscillatingPerSample (benchmark::State& state)
@@ -72,7 +74,12 @@ static void svfSelfOscillatingPerSample (benchmark::State& state)
     auto record = makeSvf (192000.0, 2000.0, 1.0, static_cast<int32_t> (state.range (0)));
     runPerSample (state, record);
 }
-BENCHMARK (svfSelfOscillatingPerSample)->Arg (0)->Arg (4)->Arg (12);
+BENCHMARK (svfSelfOscillatingPerSample)
+    ->Name (modelCaseName (FilterModel::svf, "self-oscillating"))
+    ->ArgName ("iterations")
+    ->Arg (0)
+    ->Arg (4)
+    ->Arg (12);
 
 // Draft with no oversampling ("Off" at a 48 kHz host), by cutoff: the higher the cutoff's share of
 // the rate, the more often the linear prediction misses and Newton steps are taken instead.
@@ -81,7 +88,12 @@ static void svfDraftAtHostRatePerSample (benchmark::State& state)
     auto record = makeSvf (48000.0, static_cast<double> (state.range (0)), 0.85, 0);
     runPerSample (state, record);
 }
-BENCHMARK (svfDraftAtHostRatePerSample)->Arg (1000)->Arg (5000)->Arg (12000);
+BENCHMARK (svfDraftAtHostRatePerSample)
+    ->Name (modelCaseName (FilterModel::svf, "quality:Draft/oversampling:Off"))
+    ->ArgName ("cutoff")
+    ->Arg (1000)
+    ->Arg (5000)
+    ->Arg (12000);
 
 // Butterworth at resonance 0 (c > 1, detuned sections) and 0.5 (c < 1, rotated poles).
 static void butterworthPerSample (benchmark::State& state)
@@ -93,7 +105,7 @@ static void butterworthPerSample (benchmark::State& state)
     record.applyProcessingRate (48000.0, smoothingCoefficientFor (48000.0));
     runPerSample (state, record);
 }
-BENCHMARK (butterworthPerSample)->Arg (0)->Arg (50);
+BENCHMARK (butterworthPerSample)->Name (modelName (FilterModel::butterworth))->ArgName ("resonance")->Arg (0)->Arg (50);
 
 static void chebyshevPerSample (benchmark::State& state)
 {
@@ -103,4 +115,4 @@ static void chebyshevPerSample (benchmark::State& state)
     record.applyProcessingRate (48000.0, smoothingCoefficientFor (48000.0));
     runPerSample (state, record);
 }
-BENCHMARK (chebyshevPerSample);
+BENCHMARK (chebyshevPerSample)->Name (modelCaseName (FilterModel::chebyshev, "process"));

@@ -60,6 +60,13 @@ TYPED_TEST (DesignedLowPassContract, CutoffIsHeldBelowNyquist)
                measure::impulseResponseOf (TypeParam::make (44100.0, 19845.0, design), 4096));
     EXPECT_EQ (measure::impulseResponseOf (TypeParam::make (44100.0, 5.0, design), 4096),
                measure::impulseResponseOf (TypeParam::make (44100.0, 10.0, design), 4096));
+
+    // Just inside either limit the cutoff is still its own: a tighter limit (0.40 x rate leaves
+    // the top 2 kHz of the knob doing nothing at 44.1 kHz) would make these equal.
+    EXPECT_NE (measure::impulseResponseOf (TypeParam::make (44100.0, 19800.0, design), 4096),
+               measure::impulseResponseOf (TypeParam::make (44100.0, 19845.0, design), 4096));
+    EXPECT_NE (measure::impulseResponseOf (TypeParam::make (44100.0, 10.5, design), 4096),
+               measure::impulseResponseOf (TypeParam::make (44100.0, 10.0, design), 4096));
 }
 
 TYPED_TEST (DesignedLowPassContract, RedesignsOnlyWhenTheSmoothedControlCrossesTheThreshold)

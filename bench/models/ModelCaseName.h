@@ -1,0 +1,21 @@
+#pragma once
+
+// Cases that run one model are named after its "model" choice text, as processor_bench names
+// its cases, so that one --benchmark_filter picks the same models in both programs.
+
+#include "framework/FilterTypes.h"
+#include "framework/ModelCatalogue.h"
+
+#include <cstddef>
+#include <string>
+
+inline std::string modelName (FilterModel model)
+{
+    return modelCatalogue[static_cast<std::size_t> (model)].name;
+}
+
+// "<model>/<what>", e.g. "Elliptic/process".
+inline std::string modelCaseName (FilterModel model, const std::string& what)
+{
+    return modelName (model) + "/" + what;
+}
