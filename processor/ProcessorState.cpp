@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace
@@ -56,21 +55,20 @@ float restoredPlainValue (const std::vector<statexml::StoredEntry>& entries, con
 }
 
 // The tree JUCE keeps and saves: one PARAM per parameter, in saved order.
-juce::ValueTree stateOf (juce::AudioProcessorValueTreeState& apvts, juce::AudioProcessor& processor,
+juce::ValueTree stateOf (juce::AudioProcessorValueTreeState& apvts,
                          const std::function<float (const juce::RangedAudioParameter&)>& plainValueOf)
 {
     juce::ValueTree state (apvts.state.getType());
-    for (auto* parameter : parametersInSavedOrder (processor))
+    for (auto* parameter : parametersInSavedOrder (apvts.processor))
         state.appendChild (juce::ValueTree (paramType, { { idProperty, parameter->paramID },
                                                          { valueProperty, plainValueOf (*parameter) } }),
                            nullptr);
     return state;
 }
 
-juce::ValueTree playedState (juce::AudioProcessorValueTreeState& apvts, juce::AudioProcessor& processor)
+juce::ValueTree playedState (juce::AudioProcessorValueTreeState& apvts)
 {
-    return stateOf (apvts, processor,
-                    [&apvts] (const juce::RangedAudioParameter& parameter)
+    return stateOf (apvts, [&apvts] (const juce::RangedAudioParameter& parameter)
                     { return playedPlainValue (apvts, parameter); });
 }
 } // namespace
@@ -78,7 +76,7 @@ juce::ValueTree playedState (juce::AudioProcessorValueTreeState& apvts, juce::Au
 void ZylAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // What plays, not JUCE's tree, which can lag behind it (see the end of a restore).
-    if (const auto xml = playedState (apvts, *this).createXml())
+    if (const auto xml = playedState (apvts).createXml())
         copyXmlToBinary (*xml, destData);
 }
 
@@ -98,7 +96,7 @@ void ZylAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     // whose PARAM has no value to its default, gives a parameter without a PARAM an empty one
     // that the next save writes without a value, and applies children of any tag by their id.
     // Unknown ids (a later version's parameters) are left out.
-    apvts.replaceState (stateOf (apvts, *this,
+    apvts.replaceState (stateOf (apvts,
                                  [this, &entries] (const juce::RangedAudioParameter& parameter) {
                                      return restoredPlainValue (*entries, parameter.paramID.toStdString(),
                                                                 playedPlainValue (apvts, parameter));
@@ -108,5 +106,5 @@ void ZylAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     // numbers less than 1e-16 apart as equal. A stored number that clamps or snaps to what already
     // plays ("1e30" at the top of the cutoff), or lies that close to it, would stay in the tree.
     // Replacing the tree with what plays changes no parameter.
-    apvts.replaceState (playedState (apvts, *this));
+    apvts.replaceState (playedState (apvts));
 }

@@ -6,16 +6,10 @@
 #include "framework/FilterTypes.h"
 #include "framework/ModelCatalogue.h"
 
-#include <cstddef>
 #include <string>
-
-inline std::string modelName (FilterModel model)
-{
-    return modelCatalogue[static_cast<std::size_t> (model)].name;
-}
 
 // "<model>/<what>", e.g. "Elliptic/process".
 inline std::string modelCaseName (FilterModel model, const std::string& what)
 {
-    return modelName (model) + "/" + what;
+    return std::string (modelName (model)) + "/" + what;
 }

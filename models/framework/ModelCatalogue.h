@@ -53,6 +53,12 @@ inline constexpr std::array<ModelInfo, 18> modelCatalogue{ {
 constexpr int numFilterModels = static_cast<int> (modelCatalogue.size());
 static_assert (numFilterModels == static_cast<int> (FilterModel::comb) + 1);
 
+// The "model" choice text, as users see the model.
+constexpr const char* modelName (FilterModel model) noexcept
+{
+    return modelCatalogue[static_cast<std::size_t> (model)].name;
+}
+
 constexpr bool isKnownModel (int model) noexcept
 {
     return model >= 0 && model < numFilterModels;

@@ -1,18 +1,11 @@
 #include "EditorTestSupport.h"
-#include "framework/FilterTypes.h"
+#include "framework/ModelCatalogue.h"
 
 #include <atomic>
 #include <thread>
 
 namespace
 {
-constexpr int modelCount = static_cast<int> (FilterModel::comb) + 1;
-
-void setModel (ZylAudioProcessor& processor, FilterModel model)
-{
-    editortest::setChoice (processor, "model", static_cast<int> (model));
-}
-
 // Moves parameters from another thread, as host automation does on the audio thread.
 struct Automation
 {
@@ -33,7 +26,7 @@ struct Automation
         juce::Random random (5);
         while (!stop)
         {
-            editortest::setChoice (processor, "model", random.nextInt (modelCount));
+            editortest::setChoice (processor, "model", random.nextInt (numFilterModels));
             testutil::setPlain (processor, "cutoff", 20.0f + 19980.0f * random.nextFloat());
             testutil::setPlain (processor, "resonance", random.nextFloat());
             editortest::setChoice (processor, "mode", random.nextInt (7));
@@ -81,7 +74,7 @@ TEST (EditorLifetime, OpenAndCloseManyTimesWhileParametersChange)
     const auto shifter =
         static_cast<int> (testutil::plain (processor, "model")) == static_cast<int> (FilterModel::shifter);
     EXPECT_EQ (editortest::Access::dial (zyl, "shift").isVisible(), shifter);
-    setModel (processor, shifter ? FilterModel::clean : FilterModel::shifter);
+    editortest::setModel (processor, shifter ? FilterModel::clean : FilterModel::shifter);
     testutil::pumpMessages();
     EXPECT_EQ (editortest::Access::dial (zyl, "shift").isVisible(), !shifter);
 }
@@ -93,12 +86,12 @@ TEST (EditorLifetime, DeletedWithAnUpdatePending)
     {
         auto* editor = dynamic_cast<ZylEditor*> (processor.createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
-        editortest::setChoice (processor, "model", i % modelCount);
+        editortest::setChoice (processor, "model", i % numFilterModels);
         if (i % 2 == 0)
         {
             // From another thread, as automation would, with the attachments' updates pending too.
             std::thread automation ([&processor, i]
-                                    { editortest::setChoice (processor, "model", (i + 5) % modelCount); });
+                                    { editortest::setChoice (processor, "model", (i + 5) % numFilterModels); });
             automation.join();
         }
         EXPECT_TRUE (editor->isUpdatePending()) << i;
@@ -109,7 +102,7 @@ TEST (EditorLifetime, DeletedWithAnUpdatePending)
     // Model changes with no editor open: a listener left behind by a deleted editor would be called
     // here (a use after free that the sanitizer build reports). The next editor shows the last
     // model at once, before any update of its own has run, and follows the next change.
-    for (int model = 0; model < modelCount; ++model)
+    for (int model = 0; model < numFilterModels; ++model)
         editortest::setChoice (processor, "model", model);
     testutil::pumpMessages();
 
@@ -119,7 +112,7 @@ TEST (EditorLifetime, DeletedWithAnUpdatePending)
     EXPECT_EQ (shownHeroCount (editor), 1);
     EXPECT_TRUE (editortest::Access::dial (editor, "cutoff").isVisible()) << "Comb's notch frequency";
     EXPECT_FALSE (editortest::Access::dial (editor, "rate").isVisible()) << "Comb has no rate";
-    setModel (processor, FilterModel::shifter);
+    editortest::setModel (processor, FilterModel::shifter);
     testutil::pumpMessages();
     EXPECT_TRUE (editortest::Access::dial (editor, "shift").isVisible());
     EXPECT_FALSE (editortest::Access::dial (editor, "cutoff").isVisible());

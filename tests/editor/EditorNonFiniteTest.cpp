@@ -237,17 +237,23 @@ TEST (EditorNonFinite, ALongPasteIsReadWithoutStallingTheMessageThread)
     // A megabyte pasted into a value box is read at once, to what its start says: a run of digits
     // is a huge number, clamped like "inf"; letters are no number and change nothing.
     const auto digits = juce::String::repeatedString ("1234567890", 104858); // a little over 1 MiB
+    enum class Reading
+    {
+        top,
+        bottom,
+        unchanged
+    };
     struct Case
     {
         const char* name;
         juce::String text;
-        int expectedEnd; // +1 the range's top, -1 its bottom, 0 unchanged
+        Reading reading;
     };
     const Case cases[] = {
-        { "digits", digits, 1 },
-        { "a minus and digits", "-" + digits, -1 },
-        { "an exponent of a million digits", "1e" + digits, 1 },
-        { "letters", juce::String::repeatedString ("x", 1 << 20), 0 },
+        { "digits", digits, Reading::top },
+        { "a minus and digits", "-" + digits, Reading::bottom },
+        { "an exponent of a million digits", "1e" + digits, Reading::top },
+        { "letters", juce::String::repeatedString ("x", 1 << 20), Reading::unchanged },
     };
 
     for (const auto* knob : { "cutoff", "mix" })
@@ -268,7 +274,9 @@ TEST (EditorNonFinite, ALongPasteIsReadWithoutStallingTheMessageThread)
                 deliverPendingMessages();
             }
 
-            const auto expected = c.expectedEnd > 0 ? range.end : (c.expectedEnd < 0 ? range.start : before);
+            const auto expected = c.reading == Reading::top      ? range.end
+                                  : c.reading == Reading::bottom ? range.start
+                                                                 : before;
             EXPECT_EQ (testutil::plain (f.processor, knob), expected) << what;
         }
 }

@@ -1,6 +1,6 @@
 #include "DelayedCopy.h"
 #include "ProcessorHarness.h"
-#include "framework/FilterTypes.h"
+#include "framework/ModelCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +31,6 @@ void selectModel (ZylAudioProcessor& processor, FilterModel model)
     setPlain (processor, "model", static_cast<float> (model));
 }
 
-std::string nameOf (FilterModel model)
-{
-    return "model " + std::to_string (static_cast<int> (model));
-}
-
 } // namespace
 
 TEST (ProcessingFrame, MixZeroIsTheInputDelayedByTheReportedLatency)
@@ -51,7 +46,7 @@ TEST (ProcessingFrame, MixZeroIsTheInputDelayedByTheReportedLatency)
 
             const auto input = stereoSignal (4096, 48000.0);
             const auto output = run (processor, input, { 256, 100, 7 });
-            const auto label = "choice " + std::to_string (choice) + " " + nameOf (model);
+            const auto label = "choice " + std::to_string (choice) + " " + modelName (model);
             expectDelayedCopy (input, output, processor.getLatencySamples(), label.c_str());
         }
 }
@@ -90,7 +85,7 @@ TEST (ProcessingFrame, LongBlocksAreSlicedLikePreparedSizeBlocks)
         const auto b = run (pieces, input, { 256, 256, 256, 232 });
         for (size_t ch = 0; ch < 2; ++ch)
             for (size_t i = 0; i < a[ch].size(); ++i)
-                ASSERT_EQ (a[ch][i], b[ch][i]) << nameOf (model) << " channel " << ch << " sample " << i;
+                ASSERT_EQ (a[ch][i], b[ch][i]) << modelName (model) << " channel " << ch << " sample " << i;
     }
 }
 
@@ -325,10 +320,10 @@ TEST (ProcessingFrame, NonFiniteParameterValuesNeverStickInTheModels)
         const auto output = run (processor, stereoSignal (4096, 48000.0), { 128 });
         for (const auto& channel : output)
             for (const float sample : channel)
-                ASSERT_TRUE (std::isfinite (sample)) << nameOf (model);
+                ASSERT_TRUE (std::isfinite (sample)) << modelName (model);
         double energy = 0.0;
         for (const float sample : output[0])
             energy += static_cast<double> (sample) * sample;
-        EXPECT_GT (energy, 0.0) << nameOf (model) << " fell silent";
+        EXPECT_GT (energy, 0.0) << modelName (model) << " fell silent";
     }
 }

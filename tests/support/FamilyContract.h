@@ -70,18 +70,12 @@ struct FactorChangeRow
     std::function<void (const Record& before, const Record& after)> expectAfter;
 };
 
-// The choice text of a model, for row labels.
-inline std::string nameOf (FilterModel model)
-{
-    return modelCatalogue[static_cast<size_t> (model)].name;
-}
-
 // "name: a b c" from the parts, for row labels.
 template <typename... Parts>
 std::string label (FilterModel model, const Parts&... parts)
 {
     std::ostringstream text;
-    text << nameOf (model) << ":";
+    text << modelName (model) << ":";
     ((text << " " << parts), ...);
     return text.str();
 }

@@ -44,10 +44,6 @@ inline const char* modelName (int32_t model)
 {
     return isKnownModel (model) ? modelCatalogue[static_cast<size_t> (model)].name : "out of range";
 }
-inline const char* modelName (FilterModel model)
-{
-    return modelName (index (model));
-}
 
 constexpr int32_t everyQuality[] = { index (SolverQuality::draft), index (SolverQuality::normal),
                                      index (SolverQuality::ultra) };

@@ -55,18 +55,15 @@ TYPED_TEST_SUITE (DesignedLowPassContract, DesignedLowPasses);
 TYPED_TEST (DesignedLowPassContract, CutoffIsHeldBelowNyquist)
 {
     // 20 kHz at 44.1 kHz is held at 0.45 x 44100 = 19845 Hz; 5 Hz is raised to 10 Hz.
-    const double design = TypeParam::usualDesign;
-    EXPECT_EQ (measure::impulseResponseOf (TypeParam::make (44100.0, 20000.0, design), 4096),
-               measure::impulseResponseOf (TypeParam::make (44100.0, 19845.0, design), 4096));
-    EXPECT_EQ (measure::impulseResponseOf (TypeParam::make (44100.0, 5.0, design), 4096),
-               measure::impulseResponseOf (TypeParam::make (44100.0, 10.0, design), 4096));
+    const auto responseAt = [] (double cutoffHz)
+    { return measure::impulseResponseOf (TypeParam::make (44100.0, cutoffHz, TypeParam::usualDesign), 4096); };
+    EXPECT_EQ (responseAt (20000.0), responseAt (19845.0));
+    EXPECT_EQ (responseAt (5.0), responseAt (10.0));
 
     // Just inside either limit the cutoff is still its own: a tighter limit (0.40 x rate leaves
     // the top 2 kHz of the knob doing nothing at 44.1 kHz) would make these equal.
-    EXPECT_NE (measure::impulseResponseOf (TypeParam::make (44100.0, 19800.0, design), 4096),
-               measure::impulseResponseOf (TypeParam::make (44100.0, 19845.0, design), 4096));
-    EXPECT_NE (measure::impulseResponseOf (TypeParam::make (44100.0, 10.5, design), 4096),
-               measure::impulseResponseOf (TypeParam::make (44100.0, 10.0, design), 4096));
+    EXPECT_NE (responseAt (19800.0), responseAt (19845.0));
+    EXPECT_NE (responseAt (10.5), responseAt (10.0));
 }
 
 TYPED_TEST (DesignedLowPassContract, RedesignsOnlyWhenTheSmoothedControlCrossesTheThreshold)
